@@ -1,0 +1,69 @@
+#include "driver/options.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::int32_t read_count(const char* text) {
+  while (is_space(*text)) {
+    ++text;
+  }
+  const bool negative = *text == '-';
+  if (*text == '-' || *text == '+') {
+    ++text;
+  }
+  // The magnitude stops growing one past the largest one that fits, so it
+  // never overflows however many digits follow.
+  constexpr std::int64_t cap =
+      std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  std::int64_t magnitude = 0;
+  for (; is_digit(*text); ++text) {
+    magnitude = std::min(magnitude * 10 + (*text - '0'), cap);
+  }
+  if (negative) {
+    return static_cast<std::int32_t>(-magnitude);
+  }
+  return static_cast<std::int32_t>(std::min(
+      magnitude, std::int64_t{std::numeric_limits<std::int32_t>::max()}));
+}
+
+void scan_arguments(std::span<const char* const> arguments,
+                    NameOptions& options) {
+  for (const char* argument : arguments) {
+    // An option is a minus sign, a letter and a value glued to it.
+    if (argument[0] != '-' || argument[1] == '\0' || argument[2] == '\0') {
+      continue;
+    }
+    const char* value = argument + 2;
+    switch (argument[1]) {
+      case 'f':
+      case 'F':
+        options.first_count = read_count(value);
+        break;
+      case 's':
+      case 'S':
+        options.sur_count = read_count(value);
+        break;
+      case 'n':
+      case 'N':
+        options.name_count = read_count(value);
+        break;
+      case 'g':
+      case 'G':
+        options.gender = value[0];
+        break;
+      default:
+        break;
+    }
+  }
+}

@@ -1,0 +1,100 @@
+#include "driver/options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
+
+TEST(ReadCount, FollowsAtoiAndSaturates) {
+  struct Case {
+    std::string text;
+    std::int32_t value;
+  };
+  for (const Case& c : {
+           Case{"3", 3},
+           Case{"+3", 3},
+           Case{"-3", -3},
+           Case{"0", 0},
+           Case{"-0", 0},
+           Case{"007", 7},
+           Case{" 7", 7},
+           Case{"\t\n\v\f\r 7", 7},
+           Case{"3x", 3},
+           Case{"12 34", 12},
+           Case{"", 0},
+           Case{"x", 0},
+           Case{"-", 0},
+           Case{"- 3", 0},
+           Case{"+-3", 0},
+           Case{"--3", 0},
+           Case{"\xa0"
+                "3",
+                0},  // not white space in the C locale
+           Case{"2147483647", MAX},
+           Case{"2147483648", MAX},
+           Case{"99999999999", MAX},
+           Case{"-2147483648", MIN},
+           Case{"-2147483649", MIN},
+           Case{"-99999999999", MIN},
+           Case{std::string(1000, '9'), MAX},
+           Case{"-" + std::string(1000, '9'), MIN},
+           Case{std::string(1000, '0') + "42", 42},
+       }) {
+    EXPECT_EQ(read_count(c.text.c_str()), c.value) << '"' << c.text << '"';
+  }
+}
+
+struct ScanCase {
+  std::vector<const char*> arguments;
+  NameOptions expected;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) {
+  for (const char* argument : c.arguments) {
+    *os << '"' << argument << "\" ";
+  }
+}
+
+class ScanArguments : public testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanArguments, SetsTheOptions) {
+  NameOptions options;
+  scan_arguments(GetParam().arguments, options);
+  const NameOptions& expected = GetParam().expected;
+  EXPECT_EQ(options.name_count, expected.name_count);
+  EXPECT_EQ(options.first_count, expected.first_count);
+  EXPECT_EQ(options.sur_count, expected.sur_count);
+  EXPECT_EQ(options.gender, expected.gender);
+}
+
+// Expected options are {name_count, first_count, sur_count, gender}.
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScanArguments,
+    testing::Values(
+        ScanCase{{}, {1, 1, 1, 'M'}},
+        ScanCase{{"-f2", "-s2", "-n5", "-gf"}, {5, 2, 2, 'f'}},
+        ScanCase{{"-F2", "-S2", "-N5", "-GF"}, {5, 2, 2, 'F'}},
+        ScanCase{{"-gfemale"}, {1, 1, 1, 'f'}},
+        ScanCase{{"-gx"}, {1, 1, 1, 'x'}},
+        ScanCase{{"-g\xff"}, {1, 1, 1, '\xff'}},
+        ScanCase{{"-n3", "-n1"}, {1, 1, 1, 'M'}},
+        ScanCase{{"-gf", "-gm"}, {1, 1, 1, 'm'}},
+        ScanCase{{"-f+3"}, {1, 3, 1, 'M'}}, ScanCase{{"-f-3"}, {1, -3, 1, 'M'}},
+        ScanCase{{"-f 7"}, {1, 7, 1, 'M'}}, ScanCase{{"-fx"}, {1, 0, 1, 'M'}},
+        ScanCase{{"-n3x"}, {3, 1, 1, 'M'}},
+        ScanCase{{"-n99999999999", "-f-99999999999"}, {MAX, MIN, 1, 'M'}},
+        // Ignored: too short, no such letter, no minus sign, stray words.
+        ScanCase{{"-f", "-s", "-n", "-g"}, {1, 1, 1, 'M'}},
+        ScanCase{{"-f", "3"}, {1, 1, 1, 'M'}},
+        ScanCase{{"-x5", "-a1", "-m2", "--5", "--seed=3"}, {1, 1, 1, 'M'}},
+        ScanCase{{"f2", "n3", "x", "", "-", "--"}, {1, 1, 1, 'M'}},
+        ScanCase{{"name", "-n2", "other", "-s3"}, {2, 1, 3, 'M'}}));
+
+}  // namespace

@@ -1,0 +1,52 @@
+// Buffered output to a stream: text is gathered in one large block that goes to
+// the stream whole, so a run makes one write per block rather than per line.
+
+#ifndef NAMEDICE_DRIVER_OUTPUT_H_
+#define NAMEDICE_DRIVER_OUTPUT_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <string_view>
+
+class OutputBuffer {
+ public:
+  // `stream` should be unbuffered: the blocks are large enough on their own.
+  explicit OutputBuffer(std::FILE* stream) : stream_(stream) {}
+
+  // Appends `text`. Once a write has failed, further text is dropped.
+  void write(std::string_view text);
+
+  // Appends `line` and a newline.
+  void write_line(std::string_view line) {
+    if (BLOCK_SIZE - used_ <= line.size()) {
+      write(line);
+      write("\n");
+      return;
+    }
+    line.copy(block_.data() + used_, line.size());
+    used_ += line.size();
+    block_[used_++] = '\n';
+  }
+
+  // Hands the gathered text to the stream. Returns false if any write so far
+  // has failed.
+  bool flush();
+
+  // Whether a write has failed; error() then holds its errno value.
+  bool failed() const { return failed_; }
+  int error() const { return error_; }
+
+  static constexpr std::size_t BLOCK_SIZE = 64 * 1024;
+
+ private:
+  void write_to_stream(std::string_view text);
+
+  std::FILE* stream_;
+  std::size_t used_ = 0;
+  bool failed_ = false;
+  int error_ = 0;
+  std::array<char, BLOCK_SIZE> block_;
+};
+
+#endif  // NAMEDICE_DRIVER_OUTPUT_H_

@@ -1,0 +1,24 @@
+// The two things a run prints: the usage text and the requested name lines.
+
+#ifndef NAMEDICE_DRIVER_RUN_H_
+#define NAMEDICE_DRIVER_RUN_H_
+
+#include <string_view>
+
+#include "driver/options.h"
+#include "driver/output.h"
+#include "names/names.h"
+
+// The name the usage text shows when the program was started without one.
+inline constexpr std::string_view FALLBACK_PROGRAM_NAME = "namedice";
+
+// Writes the usage text, showing `program_name` as the way to invoke it, or
+// the fallback name when it is null or empty (execve() allows both).
+void write_usage(OutputBuffer& out, const char* program_name);
+
+// Composes and writes `options.name_count` lines into `name_line`, one after
+// another; a count below 1 writes nothing. Stops early once a write fails.
+void write_names(const NameOptions& options, NameLine& name_line,
+                 OutputBuffer& out);
+
+#endif  // NAMEDICE_DRIVER_RUN_H_

@@ -1,0 +1,106 @@
+#include "driver/run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "dice/dice.h"
+#include "driver/test_streams.h"
+
+namespace {
+
+std::string names_for(std::uint32_t seed, const NameOptions& options) {
+  CaptureStream stream;
+  OutputBuffer out(stream.get());
+  NameLine line;
+  dice_state = seed;
+  write_names(options, line, out);
+  EXPECT_TRUE(out.flush());
+  return stream.contents();
+}
+
+TEST(WriteUsage, PrintsTheUsageTextWithTheProgramName) {
+  CaptureStream stream;
+  OutputBuffer out(stream.get());
+  write_usage(out, "./namedice");
+  ASSERT_TRUE(out.flush());
+  EXPECT_EQ(stream.contents(),
+            "Usage :\n"
+            "\n"
+            "./namedice [-f(number of first names)]\n"
+            "   [-s(number of sur names)]\n"
+            "   [-n(number of names)]\n"
+            "   [-g(gender)]\n"
+            "   where gender is 'f' og 'm' for male of female\n"
+            "default is one male name with one first and sur name\n"
+            "\n");
+}
+
+TEST(WriteUsage, FallsBackToTheProgramsOwnName) {
+  for (const char* missing : {static_cast<const char*>(nullptr), ""}) {
+    CaptureStream stream;
+    OutputBuffer out(stream.get());
+    write_usage(out, missing);
+    ASSERT_TRUE(out.flush());
+    EXPECT_EQ(stream.contents().substr(0, 20), "Usage :\n\nnamedice [-");
+  }
+}
+
+TEST(WriteNames, OneFreshLinePerName) {
+  EXPECT_EQ(names_for(1, {1, 1, 1, 'M'}), "Adam Kruger \n");
+  NameOptions three{3, 2, 1, 'f'};
+  const std::string text = names_for(1, three);
+  // Each line is composed afresh with the next rolls.
+  dice_state = 1;
+  std::string expected;
+  for (int i = 0; i < 3; ++i) {
+    NameLine line;
+    compose_name(&line, 'f', 2, 1);
+    expected += std::string(line.view()) + '\n';
+  }
+  EXPECT_EQ(text, expected);
+}
+
+TEST(WriteNames, CountsBelowOne) {
+  constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    NameOptions options;
+    std::string text;
+  };
+  for (const Case& c : {
+           Case{{0, 1, 1, 'M'}, ""},
+           Case{{-5, 1, 1, 'M'}, ""},
+           Case{{lowest, 1, 1, 'M'}, ""},
+           Case{{3, 0, 1, 'M'}, "\n\n\n"},
+           Case{{2, 1, -3, 'f'}, "\n\n"},
+           Case{{2, -3, 1, 'x'}, "\n\n"},
+       }) {
+    EXPECT_EQ(names_for(1, c.options), c.text)
+        << c.options.name_count << ' ' << c.options.first_count << ' '
+        << c.options.sur_count;
+  }
+}
+
+TEST(WriteNames, StopsSoonAfterTheOutputFails) {
+  FailingStream stream;
+  OutputBuffer out(stream.get());
+  NameLine line;
+  dice_state = 1;
+  const NameOptions endless{std::numeric_limits<std::int32_t>::max(), 1, 1,
+                            'M'};
+  write_names(endless, line, out);
+  EXPECT_TRUE(out.failed());
+  // Two draws a line: the loop ended within one block's worth of lines.
+  const std::uint32_t end_state = dice_state;
+  dice_state = 1;
+  int draws = 0;
+  while (dice_state != end_state && draws < 2 * 65536) {
+    dice_draw();
+    ++draws;
+  }
+  EXPECT_EQ(dice_state, end_state);
+}
+
+}  // namespace

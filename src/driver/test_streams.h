@@ -1,0 +1,70 @@
+// Streams for tests of code that writes to a std::FILE.
+
+#ifndef NAMEDICE_DRIVER_TEST_STREAMS_H_
+#define NAMEDICE_DRIVER_TEST_STREAMS_H_
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+// A temporary file that collects what is written to it.
+class CaptureStream {
+ public:
+  CaptureStream() : file_(std::tmpfile()) {}
+  ~CaptureStream() {
+    if (file_ != nullptr) {
+      std::fclose(file_);
+    }
+  }
+  CaptureStream(const CaptureStream&) = delete;
+  CaptureStream& operator=(const CaptureStream&) = delete;
+
+  std::FILE* get() const { return file_; }
+
+  // Everything written so far.
+  std::string contents() const {
+    std::fflush(file_);
+    std::rewind(file_);
+    std::string text;
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file_)) > 0) {
+      text.append(chunk, got);
+    }
+    return text;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+// A stream open for reading only, so that every write to it fails.
+class FailingStream {
+ public:
+  FailingStream()
+      : path_(std::filesystem::temp_directory_path() /
+              "namedice_failing_stream_test") {
+    std::FILE* create = std::fopen(path_.string().c_str(), "wb");
+    if (create != nullptr) {
+      std::fclose(create);
+    }
+    file_ = std::fopen(path_.string().c_str(), "rb");
+  }
+  ~FailingStream() {
+    if (file_ != nullptr) {
+      std::fclose(file_);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  FailingStream(const FailingStream&) = delete;
+  FailingStream& operator=(const FailingStream&) = delete;
+
+  std::FILE* get() const { return file_; }
+
+ private:
+  std::filesystem::path path_;
+  std::FILE* file_;
+};
+
+#endif  // NAMEDICE_DRIVER_TEST_STREAMS_H_

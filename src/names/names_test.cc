@@ -1,0 +1,194 @@
+#include "names/names.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "dice/dice.h"
+#include "names/name_table.h"
+
+namespace {
+
+std::string compose_from(std::uint32_t state, char gender,
+                         std::int32_t first_count, std::int32_t sur_count) {
+  dice_state = state;
+  NameLine line;
+  compose_name(&line, gender, first_count, sur_count);
+  return std::string(line.view());
+}
+
+// A plain restatement of the rules, to check compose_name() against.
+std::string model_compose(std::uint32_t state, char gender,
+                          std::int32_t first_count, std::int32_t sur_count) {
+  dice_state = state;
+  std::string line;
+  const bool male = gender == 'm' || gender == 'M';
+  const bool female = gender == 'f' || gender == 'F';
+  if (male || female) {
+    for (std::int32_t i = 0; i < first_count && line.size() <= 236; ++i) {
+      line += male ? male_first_names[roll_die(100) - 1U]
+                   : female_first_names[roll_die(100) - 1U];
+      line += ' ';
+    }
+  }
+  for (std::int32_t i = 0; i < sur_count && line.size() <= 236; ++i) {
+    line += sur_names[roll_die(272) - 1U];
+    line += ' ';
+  }
+  return line;
+}
+
+TEST(NameTable, HoldsTheListsByteForByte) {
+  EXPECT_EQ(male_first_names.size(), 100U);
+  EXPECT_EQ(female_first_names.size(), 100U);
+  EXPECT_EQ(sur_names.size(), 272U);
+
+  // FNV-1a over every entry and a newline, in table order: any changed,
+  // moved, added or dropped byte shows here.
+  std::uint64_t hash = 0xcbf29ce484222325U;
+  for (std::string_view entry : name_table) {
+    for (char c : std::string(entry) + '\n') {
+      hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3U;
+    }
+    EXPECT_GE(entry.size(), 3U) << entry;
+    EXPECT_LE(entry.size(), 28U) << entry;
+    for (char c : entry) {
+      EXPECT_TRUE(c >= ' ' && c <= '~') << entry;
+    }
+  }
+  EXPECT_EQ(hash, 0x9f42fd1b3614e075U);
+}
+
+TEST(NameTable, EntriesAtTheirPositions) {
+  struct Case {
+    std::span<const std::string_view> list;
+    std::size_t position;  // counted from 1
+    std::string_view entry;
+  };
+  for (const Case& c : {
+           Case{male_first_names, 1, "Adam"},
+           Case{male_first_names, 39, "Gunthar(er)/Gustaf(av)(avus)"},
+           Case{male_first_names, 81, "Reinhard(t), Reinhold(wald)"},
+           Case{male_first_names, 100, "Wolmar"},
+           Case{female_first_names, 1, "Agnes/Agnetha"},
+           Case{female_first_names, 20, "Charlotte/Carolotta(a)"},
+           Case{female_first_names, 33, "Eva"},
+           Case{female_first_names, 100, "Withemina/Mina"},
+           Case{sur_names, 1, "Adamski"},
+           Case{sur_names, 47, "B|cker"},
+           Case{sur_names, 115, "Heinemann"},
+           Case{sur_names, 116, "Heinemann"},
+           Case{sur_names, 155, "K|fer"},
+           Case{sur_names, 253, "von Winterstein"},
+           Case{sur_names, 272, "Zimmermann"},
+       }) {
+    EXPECT_EQ(c.list[c.position - 1], c.entry) << "position " << c.position;
+  }
+  EXPECT_EQ(LONGEST_NAME, 28U);
+}
+
+TEST(ComposeName, KnownLinesFromStateOne) {
+  struct Case {
+    char gender;
+    std::int32_t first_count, sur_count;
+    std::string line;
+  };
+  for (const Case& c : {
+           Case{'M', 1, 1, "Adam Kruger "},
+           Case{'m', 1, 1, "Adam Kruger "},
+           Case{'f', 2, 2, "Agnes/Agnetha Karelia Cloos Steinhoff "},
+           Case{'F', 2, 2, "Agnes/Agnetha Karelia Cloos Steinhoff "},
+           Case{'x', 1, 3, "Adamski Kruger Cloos "},
+           Case{'\0', 5, 1, "Adamski "},
+       }) {
+    EXPECT_EQ(compose_from(1, c.gender, c.first_count, c.sur_count), c.line)
+        << c.gender << ' ' << c.first_count << ' ' << c.sur_count;
+  }
+}
+
+TEST(ComposeName, CountsBelowOneLeaveLineAndDiceAlone) {
+  constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    char gender;
+    std::int32_t first_count, sur_count;
+  };
+  for (const Case& c :
+       {Case{'M', 0, 1}, Case{'M', 1, 0}, Case{'f', -1, 3}, Case{'f', 3, -1},
+        Case{'x', 0, 1}, Case{'M', lowest, lowest}}) {
+    NameLine line;
+    line.length = 4;
+    std::string_view("kept").copy(line.text, 4);
+    dice_state = 99;
+    compose_name(&line, c.gender, c.first_count, c.sur_count);
+    EXPECT_EQ(line.view(), "kept") << c.first_count << ' ' << c.sur_count;
+    EXPECT_EQ(dice_state, 99U) << c.first_count << ' ' << c.sur_count;
+  }
+  dice_state = 99;
+  compose_name(nullptr, 'M', 1, 1);
+  EXPECT_EQ(dice_state, 99U);
+}
+
+TEST(ComposeName, MatchesThePlainRulesForManySettings) {
+  struct Case {
+    char gender;
+    std::int32_t first_count, sur_count;
+  };
+  for (const Case& c : {Case{'M', 1, 1}, Case{'F', 3, 2}, Case{'g', 1, 4},
+                        Case{'m', 7, 30}, Case{'f', 30, 7}}) {
+    for (std::uint32_t seed = 0; seed < 2000; ++seed) {
+      ASSERT_EQ(compose_from(seed, c.gender, c.first_count, c.sur_count),
+                model_compose(seed, c.gender, c.first_count, c.sur_count))
+          << c.gender << ' ' << c.first_count << ' ' << c.sur_count << " seed "
+          << seed;
+    }
+  }
+}
+
+// The limit is tested after each append, so the part that crosses it stays,
+// and a line can grow to the limit plus the longest entry and its space.
+TEST(ComposeName, StopsAtTheLimitWithThePartThatCrossedIt) {
+  struct Case {
+    char gender;
+    std::int32_t first_count, sur_count;
+    std::size_t reach;  // the limit, the list's longest entry and a space
+  };
+  for (const Case& c : {Case{'M', 1000, 1, 265}, Case{'f', 1000, 1000, 259},
+                        Case{'x', 1, 1000, 252},
+                        Case{'m', std::numeric_limits<std::int32_t>::max(),
+                             std::numeric_limits<std::int32_t>::max(), 265}}) {
+    std::size_t longest = 0;
+    for (std::uint32_t seed = 0; seed < 20000; ++seed) {
+      const std::string line =
+          compose_from(seed, c.gender, c.first_count, c.sur_count);
+      ASSERT_EQ(line,
+                model_compose(seed, c.gender, c.first_count, c.sur_count));
+      ASSERT_GT(line.size(), NAME_LINE_LIMIT);
+      longest = std::max(longest, line.size());
+    }
+    EXPECT_LE(longest, c.reach) << c.gender;
+    EXPECT_GT(longest, c.reach - 8) << c.gender;
+  }
+
+  // Given names alone fill the line: no surname follows.
+  const std::string line = compose_from(1, 'M', 1000, 5);
+  dice_state = 1;
+  std::string given;
+  while (given.size() <= NAME_LINE_LIMIT) {
+    given += male_first_names[roll_die(100) - 1U];
+    given += ' ';
+  }
+  EXPECT_EQ(line, given);
+}
+
+TEST(ComposeName, ReachesTheLargestPossibleLine) {
+  static_assert(NAME_LINE_SIZE == 236 + 28 + 1);
+  bool reached = false;
+  for (std::uint32_t seed = 0; seed < 200000 && !reached; ++seed) {
+    reached = compose_from(seed, 'M', 1000, 1).size() == NAME_LINE_SIZE;
+  }
+  EXPECT_TRUE(reached);
+}
+
+}  // namespace

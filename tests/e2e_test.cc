@@ -1,0 +1,180 @@
+// Runs the built program and compares its whole output with what the library
+// composes for the clock second the run was seeded with.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ctime>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "dice/dice.h"
+#include "driver/options.h"
+#include "driver/output.h"
+#include "driver/run.h"
+#include "driver/test_streams.h"
+#include "names/names.h"
+#include "subprocess.h"
+
+namespace {
+
+const std::string PROGRAM = NAMEDICE_PATH;
+
+// What a run with `argv` prints when the clock reads `seconds`.
+std::string expected_output(std::time_t seconds,
+                            const std::vector<std::string>& argv) {
+  CaptureStream stream;
+  OutputBuffer out(stream.get());
+  NameOptions options;
+  NameLine line;
+  dice_state = seed_from_time(seconds);
+  if (argv.size() <= 1) {
+    write_usage(out, argv.empty() ? nullptr : argv[0].c_str());
+    compose_name(&line, options.gender, options.first_count, options.sur_count);
+    out.write_line(line.view());
+  } else {
+    std::vector<const char*> arguments;
+    for (std::size_t i = 1; i < argv.size(); ++i) {
+      arguments.push_back(argv[i].c_str());
+    }
+    scan_arguments(arguments, options);
+    write_names(options, line, out);
+  }
+  EXPECT_TRUE(out.flush());
+  return stream.contents();
+}
+
+// Runs the program and checks that it printed what it should have for one of
+// the clock seconds that passed during the run, and nothing on stderr.
+ProcessResult run_and_check(const std::vector<std::string>& argv) {
+  const std::time_t before = std::time(nullptr);
+  ProcessResult result = run_process(PROGRAM, argv);
+  const std::time_t after = std::time(nullptr);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.err, "");
+  bool matched = false;
+  for (std::time_t second = before; second <= after && !matched; ++second) {
+    matched = result.out == expected_output(second, argv);
+  }
+  EXPECT_TRUE(matched) << "output for none of the seconds " << before << " to "
+                       << after << ":\n"
+                       << result.out.substr(0, 2000);
+  return result;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end = text.find('\n'); end != std::string::npos;
+       end = text.find('\n', start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  EXPECT_EQ(start, text.size()) << "the output ends in the middle of a line";
+  return lines;
+}
+
+TEST(Namedice, WithoutArgumentsPrintsUsageAndOneName) {
+  const ProcessResult result = run_and_check({"/some/where/namedice"});
+  const std::string usage =
+      "Usage :\n"
+      "\n"
+      "/some/where/namedice [-f(number of first names)]\n"
+      "   [-s(number of sur names)]\n"
+      "   [-n(number of names)]\n"
+      "   [-g(gender)]\n"
+      "   where gender is 'f' og 'm' for male of female\n"
+      "default is one male name with one first and sur name\n"
+      "\n";
+  ASSERT_EQ(result.out.substr(0, usage.size()), usage);
+  const std::vector<std::string> lines = lines_of(result.out);
+  ASSERT_EQ(lines.size(), 10U);
+  EXPECT_EQ(lines.back().back(), ' ');
+}
+
+TEST(Namedice, NoProgramNameShowsAFallbackName) {
+  // Linux passes an empty argument vector on as one empty name.
+  for (const std::vector<std::string>& argv :
+       {std::vector<std::string>{}, std::vector<std::string>{""}}) {
+    const ProcessResult result = run_and_check(argv);
+    EXPECT_EQ(
+        result.out.find("Usage :\n\nnamedice [-f(number of first names)]\n"),
+        0U);
+  }
+}
+
+TEST(Namedice, PrintsWhatTheLibraryComposesForTheClockSecond) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"namedice", "x"},
+      {"namedice", "-f"},
+      {"namedice", "-n3"},
+      {"namedice", "-f2", "-s2", "-n5", "-gf"},
+      {"namedice", "-F2", "-S2", "-N5", "-GF"},
+      {"namedice", "-gx", "-s3", "-n4"},
+      {"namedice", "-n3", "-n1"},
+      {"namedice", "-n20000", "-f3", "-s2"},  // many output blocks
+      {"namedice", "-n50", "-f100"},          // lines at the length limit
+      {"namedice", "-f0", "-n3"},
+      {"namedice", "-f-3", "-n2"},
+  };
+  for (const std::vector<std::string>& argv : cases) {
+    SCOPED_TRACE(argv[1]);
+    run_and_check(argv);
+  }
+}
+
+TEST(Namedice, EveryNameLineEndsInASpace) {
+  const ProcessResult result =
+      run_and_check({"namedice", "-n500", "-f2", "-s3", "-gF"});
+  const std::vector<std::string> lines = lines_of(result.out);
+  ASSERT_EQ(lines.size(), 500U);
+  for (const std::string& line : lines) {
+    ASSERT_GT(line.size(), 1U);
+    ASSERT_EQ(line.back(), ' ') << line;
+    ASSERT_NE(line[line.size() - 2], ' ') << line;
+  }
+}
+
+TEST(Namedice, CountsThatPrintNothing) {
+  for (const char* count : {"-n0", "-n-5", "-n-2147483648", "-n-99999999999"}) {
+    const ProcessResult result = run_and_check({"namedice", count});
+    EXPECT_EQ(result.out, "") << count;
+  }
+}
+
+TEST(Namedice, ReportsOutputItCouldNotWrite) {
+  struct Case {
+    StdoutTarget target;
+    const char* count;
+  };
+  for (const Case& c : {Case{StdoutTarget::full_disk, "-n100"},
+                        Case{StdoutTarget::closed, "-n5"},
+                        Case{StdoutTarget::full_disk, "-n2147483647"}}) {
+    const ProcessResult result =
+        run_process(PROGRAM, {"namedice", c.count}, c.target);
+    SCOPED_TRACE(c.count);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err.rfind("namedice: write error: ", 0), 0U) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+  }
+}
+
+TEST(Namedice, EndsQuietlyWhenTheReaderGoesAway) {
+  for (StdoutTarget target :
+       {StdoutTarget::hang_up, StdoutTarget::hang_up_no_sigpipe}) {
+    const ProcessResult result =
+        run_process(PROGRAM, {"namedice", "-n100000000"}, target);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.back(), '\n');
+    if (target == StdoutTarget::hang_up) {
+      EXPECT_EQ(result.signal, SIGPIPE);
+    } else {
+      EXPECT_EQ(result.exit_code, 1);
+    }
+  }
+}
+
+}  // namespace
