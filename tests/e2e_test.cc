@@ -21,28 +21,39 @@ namespace {
 
 const std::string PROGRAM = NAMEDICE_PATH;
 
-// What a run with `argv` prints when the clock reads `seconds`.
-std::string expected_output(std::time_t seconds,
-                            const std::vector<std::string>& argv) {
+std::string usage_text(const char* program_name) {
   CaptureStream stream;
   OutputBuffer out(stream.get());
-  NameOptions options;
-  NameLine line;
-  dice_state = seed_from_time(seconds);
-  if (argv.size() <= 1) {
-    write_usage(out, argv.empty() ? nullptr : argv[0].c_str());
-    compose_name(&line, options.gender, options.first_count, options.sur_count);
-    out.write_line(line.view());
-  } else {
-    std::vector<const char*> arguments;
-    for (std::size_t i = 1; i < argv.size(); ++i) {
-      arguments.push_back(argv[i].c_str());
-    }
-    scan_arguments(arguments, options);
-    write_names(options, line, out);
-  }
+  write_usage(out, program_name);
   EXPECT_TRUE(out.flush());
   return stream.contents();
+}
+
+// What a run with `argv` prints when the clock reads `seconds`: the lines of
+// one line buffer, composed anew for each requested name.
+std::string expected_output(std::time_t seconds,
+                            const std::vector<std::string>& argv) {
+  NameOptions options;
+  char storage[NAME_LINE_SIZE];
+  NameLine line{storage, 0};
+  const auto next_line = [&] {
+    compose_name(&line, options.gender, options.first_count, options.sur_count);
+    return std::string(line.view()) + '\n';
+  };
+  dice_state = seed_from_time(seconds);
+  if (argv.size() <= 1) {
+    return usage_text(argv.empty() ? nullptr : argv[0].c_str()) + next_line();
+  }
+  std::vector<const char*> arguments;
+  for (std::size_t i = 1; i < argv.size(); ++i) {
+    arguments.push_back(argv[i].c_str());
+  }
+  scan_arguments(arguments, options);
+  std::string text;
+  for (std::int32_t i = 0; i < options.name_count; ++i) {
+    text += next_line();
+  }
+  return text;
 }
 
 // Runs the program and checks that it printed what it should have for one of

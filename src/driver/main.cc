@@ -9,7 +9,6 @@
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/run.h"
-#include "names/names.h"
 
 namespace {
 
@@ -31,7 +30,6 @@ int finish(OutputBuffer& out) {
 
 int main(int argc, char** argv) {
   NameOptions options;
-  NameLine name_line{};
   seed_dice();
 
   // The blocks of OutputBuffer are large; a second buffer would only copy.
@@ -40,13 +38,11 @@ int main(int argc, char** argv) {
 
   if (argc <= 1) {
     write_usage(out, argc == 1 ? argv[0] : nullptr);
-    compose_name(&name_line, options.gender, options.first_count,
-                 options.sur_count);
-    out.write_line(name_line.view());
+    write_name(options, out);
   } else {
     const auto count = static_cast<std::size_t>(argc - 1);
     scan_arguments(std::span<const char* const>(argv + 1, count), options);
-    write_names(options, name_line, out);
+    write_names(options, out);
   }
   return finish(out);
 }

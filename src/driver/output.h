@@ -17,17 +17,18 @@ class OutputBuffer {
   // Appends `text`. Once a write has failed, further text is dropped.
   void write(std::string_view text);
 
-  // Appends `line` and a newline.
-  void write_line(std::string_view line) {
-    if (BLOCK_SIZE - used_ <= line.size()) {
-      write(line);
-      write("\n");
-      return;
+  // Returns room for `size` bytes (at most BLOCK_SIZE) after the gathered
+  // text, handing the block on first if it lacks that room, so that a
+  // producer can write its text in place. commit() then keeps what it wrote.
+  char* reserve(std::size_t size) {
+    if (BLOCK_SIZE - used_ < size) {
+      flush();
     }
-    line.copy(block_.data() + used_, line.size());
-    used_ += line.size();
-    block_[used_++] = '\n';
+    return block_.data() + used_;
   }
+
+  // Keeps the first `size` bytes of the room that reserve() returned.
+  void commit(std::size_t size) { used_ += size; }
 
   // Hands the gathered text to the stream. Returns false if any write so far
   // has failed.

@@ -1,5 +1,7 @@
 #include "driver/run.h"
 
+#include "names/names.h"
+
 void write_usage(OutputBuffer& out, const char* program_name) {
   const bool named = program_name != nullptr && program_name[0] != '\0';
   out.write("Usage :\n\n");
@@ -12,11 +14,19 @@ void write_usage(OutputBuffer& out, const char* program_name) {
   out.write("default is one male name with one first and sur name\n\n");
 }
 
-void write_names(const NameOptions& options, NameLine& name_line,
-                 OutputBuffer& out) {
+void write_name(const NameOptions& options, OutputBuffer& out) {
+  // The line is composed in place at the end of the output, which saves
+  // copying it there. It starts empty, and stays so when compose_name()
+  // refuses the counts.
+  NameLine name_line{out.reserve(NAME_LINE_SIZE + 1), 0};
+  compose_name(&name_line, options.gender, options.first_count,
+               options.sur_count);
+  name_line.text[name_line.length] = '\n';
+  out.commit(name_line.length + 1);
+}
+
+void write_names(const NameOptions& options, OutputBuffer& out) {
   for (std::int32_t i = 0; i < options.name_count && !out.failed(); ++i) {
-    compose_name(&name_line, options.gender, options.first_count,
-                 options.sur_count);
-    out.write_line(name_line.view());
+    write_name(options, out);
   }
 }

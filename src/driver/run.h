@@ -7,7 +7,6 @@
 
 #include "driver/options.h"
 #include "driver/output.h"
-#include "names/names.h"
 
 // The name the usage text shows when the program was started without one.
 inline constexpr std::string_view FALLBACK_PROGRAM_NAME = "namedice";
@@ -16,9 +15,12 @@ inline constexpr std::string_view FALLBACK_PROGRAM_NAME = "namedice";
 // the fallback name when it is null or empty (execve() allows both).
 void write_usage(OutputBuffer& out, const char* program_name);
 
-// Composes and writes `options.name_count` lines into `name_line`, one after
-// another; a count below 1 writes nothing. Stops early once a write fails.
-void write_names(const NameOptions& options, NameLine& name_line,
-                 OutputBuffer& out);
+// Composes one name as `options` ask and writes it as a line. A count of
+// given names or surnames below 1 gives an empty line.
+void write_name(const NameOptions& options, OutputBuffer& out);
+
+// Writes `options.name_count` such lines, each composed afresh; a count below
+// 1 writes nothing. Stops early once a write fails.
+void write_names(const NameOptions& options, OutputBuffer& out);
 
 #endif  // NAMEDICE_DRIVER_RUN_H_

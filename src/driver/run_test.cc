@@ -8,15 +8,15 @@
 
 #include "dice/dice.h"
 #include "driver/test_streams.h"
+#include "names/names.h"
 
 namespace {
 
 std::string names_for(std::uint32_t seed, const NameOptions& options) {
   CaptureStream stream;
   OutputBuffer out(stream.get());
-  NameLine line;
   dice_state = seed;
-  write_names(options, line, out);
+  write_names(options, out);
   EXPECT_TRUE(out.flush());
   return stream.contents();
 }
@@ -56,7 +56,8 @@ TEST(WriteNames, OneFreshLinePerName) {
   dice_state = 1;
   std::string expected;
   for (int i = 0; i < 3; ++i) {
-    NameLine line;
+    char storage[NAME_LINE_SIZE];
+    NameLine line{storage, 0};
     compose_name(&line, 'f', 2, 1);
     expected += std::string(line.view()) + '\n';
   }
@@ -86,11 +87,10 @@ TEST(WriteNames, CountsBelowOne) {
 TEST(WriteNames, StopsSoonAfterTheOutputFails) {
   FailingStream stream;
   OutputBuffer out(stream.get());
-  NameLine line;
   dice_state = 1;
   const NameOptions endless{std::numeric_limits<std::int32_t>::max(), 1, 1,
                             'M'};
-  write_names(endless, line, out);
+  write_names(endless, out);
   EXPECT_TRUE(out.failed());
   // Two draws a line: the loop ended within one block's worth of lines.
   const std::uint32_t end_state = dice_state;

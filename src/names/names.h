@@ -20,15 +20,24 @@ inline constexpr std::size_t NAME_LINE_LIMIT = 236;
 inline constexpr std::size_t LONGEST_NAME =
     std::ranges::max(name_table, {}, &std::string_view::size).size();
 
-// Room for the longest line compose_name() can make: a line at the limit plus
-// the longest entry and its space.
-inline constexpr std::size_t NAME_LINE_SIZE =
-    NAME_LINE_LIMIT + LONGEST_NAME + 1;
+// The longest line compose_name() can make: a line at the limit plus the
+// longest entry and its space.
+inline constexpr std::size_t NAME_LINE_MAX = NAME_LINE_LIMIT + LONGEST_NAME + 1;
 
-// One composed name, kept with its length (it is not zero-terminated).
+// Parts are appended as fixed-size slots of this many bytes, of which the
+// entry and its space use the first ones: a fixed-size copy compiles to a
+// few vector moves, where a copy of the exact length calls memcpy.
+inline constexpr std::size_t NAME_SLOT_SIZE = 32;
+static_assert(LONGEST_NAME + 1 <= NAME_SLOT_SIZE);
+
+// The storage a line needs: the last slot may start at the limit.
+inline constexpr std::size_t NAME_LINE_SIZE = NAME_LINE_LIMIT + NAME_SLOT_SIZE;
+
+// A line buffer lent to compose_name(): NAME_LINE_SIZE writable bytes at
+// `text`, of which the first `length` hold the line (not zero-terminated).
 struct NameLine {
-  char text[NAME_LINE_SIZE];
-  std::size_t length = 0;
+  char* text;
+  std::size_t length;
 
   std::string_view view() const { return {text, length}; }
 };

@@ -14,7 +14,8 @@ namespace {
 std::string compose_from(std::uint32_t state, char gender,
                          std::int32_t first_count, std::int32_t sur_count) {
   dice_state = state;
-  NameLine line;
+  char storage[NAME_LINE_SIZE];
+  NameLine line{storage, 0};
   compose_name(&line, gender, first_count, sur_count);
   return std::string(line.view());
 }
@@ -117,9 +118,8 @@ TEST(ComposeName, CountsBelowOneLeaveLineAndDiceAlone) {
   for (const Case& c :
        {Case{'M', 0, 1}, Case{'M', 1, 0}, Case{'f', -1, 3}, Case{'f', 3, -1},
         Case{'x', 0, 1}, Case{'M', lowest, lowest}}) {
-    NameLine line;
-    line.length = 4;
-    std::string_view("kept").copy(line.text, 4);
+    char storage[NAME_LINE_SIZE] = "kept";
+    NameLine line{storage, 4};
     dice_state = 99;
     compose_name(&line, c.gender, c.first_count, c.sur_count);
     EXPECT_EQ(line.view(), "kept") << c.first_count << ' ' << c.sur_count;
@@ -183,10 +183,10 @@ TEST(ComposeName, StopsAtTheLimitWithThePartThatCrossedIt) {
 }
 
 TEST(ComposeName, ReachesTheLargestPossibleLine) {
-  static_assert(NAME_LINE_SIZE == 236 + 28 + 1);
+  static_assert(NAME_LINE_MAX == 236 + 28 + 1);
   bool reached = false;
   for (std::uint32_t seed = 0; seed < 200000 && !reached; ++seed) {
-    reached = compose_from(seed, 'M', 1000, 1).size() == NAME_LINE_SIZE;
+    reached = compose_from(seed, 'M', 1000, 1).size() == NAME_LINE_MAX;
   }
   EXPECT_TRUE(reached);
 }
