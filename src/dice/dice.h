@@ -27,16 +27,21 @@ inline std::uint16_t dice_draw() {
   return static_cast<std::uint16_t>((dice_state >> 16) & 0x7FFFU);
 }
 
-// Returns a face from 1 to `sides` using one draw, or 0 without drawing when
-// `sides` is 0. Draws 0 and 1 both land on face 1; the other faces share the
-// remaining draws as evenly as whole numbers allow.
-inline std::uint16_t roll_die(std::uint16_t sides) {
-  if (sides == 0) {
-    return 0;
-  }
-  const std::uint32_t draw = dice_draw();
-  const std::uint32_t r = draw != 0 ? draw - 1 : 0;
+// The highest draw, plus one.
+inline constexpr std::uint32_t DRAW_RANGE = 0x8000;
+
+// The face, 1 to `sides` (at least 1), on which `draw` lands. Draws 0 and 1
+// both land on face 1; the other faces share the remaining draws as evenly as
+// whole numbers allow.
+constexpr std::uint16_t die_face(std::uint16_t sides, std::uint16_t draw) {
+  const std::uint32_t r = draw != 0 ? draw - 1U : 0U;
   return static_cast<std::uint16_t>((sides * r + 32767U) / 32767U);
+}
+
+// Returns a face from 1 to `sides` using one draw, or 0 without drawing when
+// `sides` is 0.
+inline std::uint16_t roll_die(std::uint16_t sides) {
+  return sides == 0 ? 0 : die_face(sides, dice_draw());
 }
 
 #endif  // NAMEDICE_DICE_DICE_H_

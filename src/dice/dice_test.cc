@@ -63,7 +63,7 @@ TEST(RollDie, SpreadsEveryDrawOverTheFaces) {
                        Case{272, 122, 120, 121}, Case{65535, 2, 0, 1}}) {
     std::map<int, int> hits;
     int previous = 1;
-    for (std::uint32_t draw = 0; draw <= 0x7FFF; ++draw) {
+    for (std::uint32_t draw = 0; draw < DRAW_RANGE; ++draw) {
       // The state whose next draw is `draw`: the draw is bits 16-30.
       dice_state =
           ((draw << 16) - 2531011U) * 0xB9B33155U;  // 1/214013 mod 2^32

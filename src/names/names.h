@@ -25,10 +25,11 @@ inline constexpr std::size_t LONGEST_NAME =
 inline constexpr std::size_t NAME_LINE_MAX = NAME_LINE_LIMIT + LONGEST_NAME + 1;
 
 // Parts are appended as fixed-size slots of this many bytes, of which the
-// entry and its space use the first ones: a fixed-size copy compiles to a
-// few vector moves, where a copy of the exact length calls memcpy.
+// entry and its space use the first ones and the rest is scratch: a
+// fixed-size copy compiles to a few vector moves, where a copy of the exact
+// length calls memcpy. The last byte of a slot is not part of the text.
 inline constexpr std::size_t NAME_SLOT_SIZE = 32;
-static_assert(LONGEST_NAME + 1 <= NAME_SLOT_SIZE);
+static_assert(LONGEST_NAME + 1 < NAME_SLOT_SIZE);
 
 // The storage a line needs: the last slot may start at the limit.
 inline constexpr std::size_t NAME_LINE_SIZE = NAME_LINE_LIMIT + NAME_SLOT_SIZE;

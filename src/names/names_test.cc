@@ -109,6 +109,22 @@ TEST(ComposeName, KnownLinesFromStateOne) {
   }
 }
 
+// Every draw value, as the first and as the second roll of a line.
+TEST(ComposeName, PicksTheEntryOfTheRollForEveryDraw) {
+  for (std::uint32_t draw = 0; draw < DRAW_RANGE; ++draw) {
+    // The state whose next draw is `draw`: the draw is bits 16-30.
+    const std::uint32_t state = ((draw << 16) - 2531011U) * 0xB9B33155U;
+    dice_state = state;
+    const std::string surname(sur_names[roll_die(272) - 1U]);
+    dice_state = state;
+    const std::string given(male_first_names[roll_die(100) - 1U]);
+    const std::string second(sur_names[roll_die(272) - 1U]);
+    ASSERT_EQ(compose_from(state, 'x', 1, 1), surname + ' ') << draw;
+    ASSERT_EQ(compose_from(state, 'M', 1, 1), given + ' ' + second + ' ')
+        << draw;
+  }
+}
+
 TEST(ComposeName, CountsBelowOneLeaveLineAndDiceAlone) {
   constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
   struct Case {
