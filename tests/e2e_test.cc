@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <csignal>
 #include <ctime>
 #include <span>
@@ -19,7 +23,57 @@
 
 namespace {
 
-const std::string PROGRAM = NAMEDICE_PATH;
+#ifdef _WIN32
+constexpr bool WINDOWS = true;
+#else
+constexpr bool WINDOWS = false;
+#endif
+
+// The program under test. On Windows it sits beside this test program, whose
+// build path may not mean anything to the system it runs on (Wine).
+std::string program_path() {
+#ifdef _WIN32
+  char self[MAX_PATH];
+  const std::string path(self, GetModuleFileNameA(nullptr, self, MAX_PATH));
+  return path.substr(0, path.find_last_of("\\/") + 1) + NAMEDICE_FILE_NAME;
+#else
+  return NAMEDICE_PATH;
+#endif
+}
+
+const std::string PROGRAM = program_path();
+
+// Standard output is a text stream: on Windows each newline reaches the
+// reader as a carriage return and a line feed.
+std::string as_written(const std::string& text) {
+  if (!WINDOWS) {
+    return text;
+  }
+  std::string crlf;
+  for (char c : text) {
+    crlf += c == '\n' ? "\r\n" : std::string(1, c);
+  }
+  return crlf;
+}
+
+// The output with the platform's line ends turned back into newlines, after
+// checking that they are the platform's: CR LF on Windows, LF elsewhere.
+std::string as_text(const std::string& output) {
+  std::string text;
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    if (output[i] == '\r') {
+      EXPECT_TRUE(WINDOWS) << "carriage return at byte " << i;
+      EXPECT_EQ(output[i + 1], '\n') << "lone carriage return at byte " << i;
+      continue;
+    }
+    if (output[i] == '\n') {
+      EXPECT_TRUE(!WINDOWS || (i > 0 && output[i - 1] == '\r'))
+          << "bare line feed at byte " << i;
+    }
+    text += output[i];
+  }
+  return text;
+}
 
 std::string usage_text(const char* program_name) {
   CaptureStream stream;
@@ -66,7 +120,7 @@ ProcessResult run_and_check(const std::vector<std::string>& argv) {
   EXPECT_EQ(result.err, "");
   bool matched = false;
   for (std::time_t second = before; second <= after && !matched; ++second) {
-    matched = result.out == expected_output(second, argv);
+    matched = result.out == as_written(expected_output(second, argv));
   }
   EXPECT_TRUE(matched) << "output for none of the seconds " << before << " to "
                        << after << ":\n"
@@ -98,20 +152,25 @@ TEST(Namedice, WithoutArgumentsPrintsUsageAndOneName) {
       "   where gender is 'f' og 'm' for male of female\n"
       "default is one male name with one first and sur name\n"
       "\n";
-  ASSERT_EQ(result.out.substr(0, usage.size()), usage);
-  const std::vector<std::string> lines = lines_of(result.out);
+  const std::string text = as_text(result.out);
+  ASSERT_EQ(text.substr(0, usage.size()), usage);
+  const std::vector<std::string> lines = lines_of(text);
   ASSERT_EQ(lines.size(), 10U);
   EXPECT_EQ(lines.back().back(), ' ');
 }
 
 TEST(Namedice, NoProgramNameShowsAFallbackName) {
-  // Linux passes an empty argument vector on as one empty name.
-  for (const std::vector<std::string>& argv :
-       {std::vector<std::string>{}, std::vector<std::string>{""}}) {
+  // Linux passes an empty argument vector on as one empty name; Windows
+  // always has a command line to split.
+  std::vector<std::vector<std::string>> cases = {{""}};
+  if (!WINDOWS) {
+    cases.emplace_back();
+  }
+  for (const std::vector<std::string>& argv : cases) {
     const ProcessResult result = run_and_check(argv);
-    EXPECT_EQ(
-        result.out.find("Usage :\n\nnamedice [-f(number of first names)]\n"),
-        0U);
+    EXPECT_EQ(as_text(result.out)
+                  .find("Usage :\n\nnamedice [-f(number of first names)]\n"),
+              0U);
   }
 }
 
@@ -138,13 +197,20 @@ TEST(Namedice, PrintsWhatTheLibraryComposesForTheClockSecond) {
 TEST(Namedice, EveryNameLineEndsInASpace) {
   const ProcessResult result =
       run_and_check({"namedice", "-n500", "-f2", "-s3", "-gF"});
-  const std::vector<std::string> lines = lines_of(result.out);
+  const std::vector<std::string> lines = lines_of(as_text(result.out));
   ASSERT_EQ(lines.size(), 500U);
   for (const std::string& line : lines) {
     ASSERT_GT(line.size(), 1U);
     ASSERT_EQ(line.back(), ' ') << line;
     ASSERT_NE(line[line.size() - 2], ' ') << line;
   }
+}
+
+TEST(Namedice, EndsLinesAsThePlatformDoes) {
+  const ProcessResult result = run_process(PROGRAM, {"namedice"});
+  const std::string text = as_text(result.out);  // checks every line end
+  EXPECT_EQ(result.out.size(), text.size() + (WINDOWS ? 10U : 0U));
+  EXPECT_EQ(result.out.find(WINDOWS ? "Usage :\r\n\r\n" : "Usage :\n\n"), 0U);
 }
 
 TEST(Namedice, CountsThatPrintNothing) {
@@ -159,9 +225,12 @@ TEST(Namedice, ReportsOutputItCouldNotWrite) {
     StdoutTarget target;
     const char* count;
   };
-  for (const Case& c : {Case{StdoutTarget::full_disk, "-n100"},
-                        Case{StdoutTarget::closed, "-n5"},
-                        Case{StdoutTarget::full_disk, "-n2147483647"}}) {
+  std::vector<Case> cases = {{StdoutTarget::closed, "-n5"}};
+  if (!WINDOWS) {
+    cases.push_back({StdoutTarget::full_disk, "-n100"});
+    cases.push_back({StdoutTarget::full_disk, "-n2147483647"});
+  }
+  for (const Case& c : cases) {
     const ProcessResult result =
         run_process(PROGRAM, {"namedice", c.count}, c.target);
     SCOPED_TRACE(c.count);
@@ -173,18 +242,24 @@ TEST(Namedice, ReportsOutputItCouldNotWrite) {
 }
 
 TEST(Namedice, EndsQuietlyWhenTheReaderGoesAway) {
-  for (StdoutTarget target :
-       {StdoutTarget::hang_up, StdoutTarget::hang_up_no_sigpipe}) {
+  std::vector<StdoutTarget> targets = {StdoutTarget::hang_up};
+  if (!WINDOWS) {
+    targets.push_back(StdoutTarget::hang_up_no_sigpipe);
+  }
+  for (StdoutTarget target : targets) {
     const ProcessResult result =
         run_process(PROGRAM, {"namedice", "-n100000000"}, target);
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.err, "");
+    ASSERT_FALSE(result.out.empty());
     EXPECT_EQ(result.out.back(), '\n');
+#ifdef SIGPIPE
     if (target == StdoutTarget::hang_up) {
       EXPECT_EQ(result.signal, SIGPIPE);
-    } else {
-      EXPECT_EQ(result.exit_code, 1);
+      continue;
     }
+#endif
+    EXPECT_EQ(result.exit_code, 1);
   }
 }
 

@@ -17,11 +17,13 @@ struct ProcessResult {
 
 enum class StdoutTarget {
   pipe,                // collected into ProcessResult::out
-  full_disk,           // a device on which every write fails for lack of space
+  full_disk,           // a device where every write fails for lack of space
   closed,              // no standard output at all
   hang_up,             // a pipe whose reader goes away after the first line
   hang_up_no_sigpipe,  // the same, with SIGPIPE ignored
 };
+// Windows has no full device and no SIGPIPE: full_disk and hang_up_no_sigpipe
+// are for POSIX systems only.
 
 // Runs `path` with exactly `argv` as its argument vector: argv[0] is the name
 // it sees for itself, and an empty `argv` starts it with none at all.

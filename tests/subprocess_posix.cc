@@ -1,5 +1,3 @@
-#include "subprocess.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +6,8 @@
 
 #include <chrono>
 #include <thread>
+
+#include "subprocess.h"
 
 namespace {
 
