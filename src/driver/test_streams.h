@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 
 // A temporary file that collects what is written to it.
@@ -43,7 +44,8 @@ class FailingStream {
  public:
   FailingStream()
       : path_(std::filesystem::temp_directory_path() /
-              "namedice_failing_stream_test") {
+              ("namedice_failing_stream_" +
+               std::to_string(std::random_device{}()))) {
     std::FILE* create = std::fopen(path_.string().c_str(), "wb");
     if (create != nullptr) {
       std::fclose(create);
