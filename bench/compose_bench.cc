@@ -30,7 +30,7 @@ BENCHMARK(BM_ComposeName)->Args({1, 1})->Args({3, 3});
 // and handing blocks on, without the cost of a real device.
 void BM_WriteNames(benchmark::State& state) {
   std::FILE* sink = std::fopen("/dev/null", "wb");
-  std::setvbuf(sink, nullptr, _IONBF, 0);
+  (void)std::setvbuf(sink, nullptr, _IONBF, 0);
   OutputBuffer out(sink);
   NameOptions options;
   options.name_count = 1 << 20;
@@ -41,7 +41,7 @@ void BM_WriteNames(benchmark::State& state) {
     write_names(options, out);
   }
   out.flush();
-  std::fclose(sink);
+  (void)std::fclose(sink);
   state.SetItemsProcessed(state.iterations() * options.name_count);
 }
 BENCHMARK(BM_WriteNames)->Args({1, 1})->Args({3, 3});

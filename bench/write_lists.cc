@@ -29,13 +29,13 @@ bool write_list(const std::string& path,
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: write_lists FOLDER\n");
+    (void)std::fprintf(stderr, "usage: write_lists FOLDER\n");
     return 2;
   }
   const std::string folder = argv[1];
   if (!write_list(folder + "/given.txt", male_first_names) ||
       !write_list(folder + "/surnames.txt", sur_names)) {
-    std::fprintf(stderr, "write_lists: cannot write to %s\n", argv[1]);
+    (void)std::fprintf(stderr, "write_lists: cannot write to %s\n", argv[1]);
     return 1;
   }
   return 0;

@@ -194,6 +194,61 @@ TEST(Namedice, PrintsWhatTheLibraryComposesForTheClockSecond) {
   }
 }
 
+TEST(Namedice, HostileArguments) {
+  // The longest single argument Linux passes on; Windows limits the whole
+  // command line to 32767 characters.
+  const std::size_t longest = WINDOWS ? 30000 : 128 * 1024 - 1;
+  const std::string nines(longest - 3, '9');
+  const std::vector<std::vector<std::string>> cases = {
+      {"namedice", ""},
+      {"namedice", "", "", "-n2", ""},
+      {"namedice", "-"},
+      {"namedice", "--"},
+      {"namedice", "-f" + nines, "-n2"},
+      {"namedice", "-s-" + nines, "-n2"},
+      {"namedice", "-x" + nines},
+      {"namedice", std::string(longest, 'a')},
+      {"namedice", "-f2147483647", "-s2147483647", "-n2"},
+      {"namedice", "-f2147483648", "-s-2147483649", "-n2"},
+      {"namedice", "-f-2147483648", "-n3"},
+      {"namedice", "-n-2147483649"},
+  };
+  for (const std::vector<std::string>& argv : cases) {
+    SCOPED_TRACE(argv[1].substr(0, 20));
+    run_and_check(argv);
+  }
+}
+
+TEST(Namedice, BytesAboveAsciiAndEveryGenderByte) {
+  if (WINDOWS) {
+    GTEST_SKIP() << "Windows turns such bytes into its code page's characters";
+  }
+  run_and_check({"namedice", "\xff\xfe", "-f\xe4", "-n2", "-s\x80"});
+  for (int byte = 1; byte < 256; ++byte) {
+    const std::string gender(1, static_cast<char>(byte));
+    SCOPED_TRACE(byte);
+    const ProcessResult result =
+        run_and_check({"namedice", "-g" + gender + "rest", "-n2"});
+    const bool given = std::string("mMfF").find(gender) != std::string::npos;
+    // Without given names, a line is one surname and its space.
+    EXPECT_EQ(lines_of(result.out).size(), 2U);
+    if (!given) {
+      for (const std::string& line : lines_of(result.out)) {
+        EXPECT_LE(line.size(), 16U) << line;
+      }
+    }
+  }
+}
+
+TEST(Namedice, TenThousandArguments) {
+  std::vector<std::string> argv = {"namedice"};
+  for (int i = 0; i < 10000; ++i) {
+    argv.push_back(i % 1000 == 0 ? "-n" + std::to_string(i / 1000) : "x");
+  }
+  const ProcessResult result = run_and_check(argv);
+  EXPECT_EQ(lines_of(as_text(result.out)).size(), 9U);
+}
+
 TEST(Namedice, EveryNameLineEndsInASpace) {
   const ProcessResult result =
       run_and_check({"namedice", "-n500", "-f2", "-s3", "-gF"});

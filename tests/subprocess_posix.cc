@@ -67,6 +67,7 @@ ProcessResult run_process(const std::string& path,
     return {};
   }
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) {
     args.push_back(const_cast<char*>(arg.c_str()));
   }
@@ -76,8 +77,8 @@ ProcessResult run_process(const std::string& path,
   const pid_t pid = fork();
   if (pid == 0) {
     // The child: only async-signal-safe calls from here to execve.
-    signal(SIGPIPE,
-           target == StdoutTarget::hang_up_no_sigpipe ? SIG_IGN : SIG_DFL);
+    (void)signal(SIGPIPE, target == StdoutTarget::hang_up_no_sigpipe ? SIG_IGN
+                                                                     : SIG_DFL);
     dup2(err_pipe[1], STDERR_FILENO);
     if (target == StdoutTarget::full_disk) {
       const int full = open("/dev/full", O_WRONLY);

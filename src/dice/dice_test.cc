@@ -13,6 +13,7 @@ namespace {
 std::vector<std::uint16_t> draws_from(std::uint32_t state, int count) {
   dice_state = state;
   std::vector<std::uint16_t> draws;
+  draws.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     draws.push_back(dice_draw());
   }

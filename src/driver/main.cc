@@ -20,8 +20,8 @@ int finish(OutputBuffer& out) {
     return 0;
   }
   if (out.error() != EPIPE) {
-    std::fprintf(stderr, "namedice: write error: %s\n",
-                 std::strerror(out.error()));
+    (void)std::fprintf(stderr, "namedice: write error: %s\n",
+                       std::strerror(out.error()));
   }
   return 1;
 }
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   seed_dice();
 
   // The blocks of OutputBuffer are large; a second buffer would only copy.
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  (void)std::setvbuf(stdout, nullptr, _IONBF, 0);
   OutputBuffer out(stdout);
 
   if (argc <= 1) {

@@ -51,6 +51,20 @@ TEST(ReadCount, FollowsAtoiAndSaturates) {
   }
 }
 
+TEST(ScanArguments, TakesAMebibyteArgument) {
+  const std::string digits(1 << 20, '7');
+  const std::string first = "-f" + digits;
+  const std::string gender = "-g" + digits;
+  const std::string ignored = "-x" + digits;
+  NameOptions options;
+  scan_arguments(
+      std::vector<const char*>{first.c_str(), gender.c_str(), ignored.c_str()},
+      options);
+  EXPECT_EQ(options.first_count, MAX);
+  EXPECT_EQ(options.gender, '7');
+  EXPECT_EQ(options.name_count, 1);
+}
+
 struct ScanCase {
   std::vector<const char*> arguments;
   NameOptions expected;

@@ -38,7 +38,7 @@ class OutputBuffer {
   bool failed() const { return failed_; }
   int error() const { return error_; }
 
-  static constexpr std::size_t BLOCK_SIZE = 64 * 1024;
+  static constexpr std::size_t BLOCK_SIZE = std::size_t{64} * 1024;
 
  private:
   void write_to_stream(std::string_view text);

@@ -14,7 +14,7 @@ class CaptureStream {
   CaptureStream() : file_(std::tmpfile()) {}
   ~CaptureStream() {
     if (file_ != nullptr) {
-      std::fclose(file_);
+      (void)std::fclose(file_);
     }
   }
   CaptureStream(const CaptureStream&) = delete;
@@ -24,7 +24,7 @@ class CaptureStream {
 
   // Everything written so far.
   std::string contents() const {
-    std::fflush(file_);
+    (void)std::fflush(file_);
     std::rewind(file_);
     std::string text;
     char chunk[4096];
@@ -48,13 +48,13 @@ class FailingStream {
                std::to_string(std::random_device{}()))) {
     std::FILE* create = std::fopen(path_.string().c_str(), "wb");
     if (create != nullptr) {
-      std::fclose(create);
+      (void)std::fclose(create);
     }
     file_ = std::fopen(path_.string().c_str(), "rb");
   }
   ~FailingStream() {
     if (file_ != nullptr) {
-      std::fclose(file_);
+      (void)std::fclose(file_);
     }
     std::error_code ignored;
     std::filesystem::remove(path_, ignored);

@@ -118,10 +118,10 @@ TEST(ComposeName, PicksTheEntryOfTheRollForEveryDraw) {
     const std::string surname(sur_names[roll_die(272) - 1U]);
     dice_state = state;
     const std::string given(male_first_names[roll_die(100) - 1U]);
-    const std::string second(sur_names[roll_die(272) - 1U]);
+    const std::string line =
+        given + ' ' + std::string(sur_names[roll_die(272) - 1U]) + ' ';
     ASSERT_EQ(compose_from(state, 'x', 1, 1), surname + ' ') << draw;
-    ASSERT_EQ(compose_from(state, 'M', 1, 1), given + ' ' + second + ' ')
-        << draw;
+    ASSERT_EQ(compose_from(state, 'M', 1, 1), line) << draw;
   }
 }
 

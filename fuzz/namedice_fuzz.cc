@@ -1,0 +1,120 @@
+// Fuzzes the argument scan and the run loop. The input is an argument vector,
+// the arguments separated by NUL bytes; its first four bytes, where there are
+// that many, are the dice state. The run goes into memory, and every line is
+// checked against a plain restatement of the rules.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dice/dice.h"
+#include "driver/options.h"
+#include "driver/output.h"
+#include "driver/run.h"
+#include "names/name_table.h"
+#include "names/names.h"
+
+namespace {
+
+// More lines than this add time, not cases.
+constexpr std::int32_t MAX_LINES = 64;
+
+void check(bool holds, const char* what, const std::string& line) {
+  if (!holds) {
+    std::fprintf(stderr, "invariant broken: %s\nline: \"%s\"\n", what,
+                 line.c_str());
+    std::abort();
+  }
+}
+
+// The line the rules give for these options, rolling the global dice.
+std::string expected_line(const NameOptions& options) {
+  std::string line;
+  const bool male = options.gender == 'm' || options.gender == 'M';
+  const bool female = options.gender == 'f' || options.gender == 'F';
+  for (std::int32_t i = 0;
+       i < options.first_count && (male || female) && line.size() <= 236; ++i) {
+    line += male ? male_first_names[roll_die(100) - 1U]
+                 : female_first_names[roll_die(100) - 1U];
+    line += ' ';
+  }
+  for (std::int32_t i = 0; i < options.sur_count && line.size() <= 236; ++i) {
+    line += sur_names[roll_die(272) - 1U];
+    line += ' ';
+  }
+  return line;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  std::uint32_t state = 1;
+  if (size >= 4) {
+    std::memcpy(&state, data, 4);
+    data += 4;
+    size -= 4;
+  }
+  // Each argument is a string of its own, so that reading past one shows.
+  std::vector<std::string> texts;
+  std::string current;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) {
+      texts.push_back(current);
+      current.clear();
+    } else {
+      current += static_cast<char>(data[i]);
+    }
+  }
+  texts.push_back(current);
+  std::vector<const char*> arguments;
+  for (const std::string& text : texts) {
+    arguments.push_back(text.c_str());
+  }
+
+  NameOptions options;
+  scan_arguments(arguments, options);
+  if (options.name_count > MAX_LINES) {
+    options.name_count = MAX_LINES;
+  }
+
+  char* buffer = nullptr;
+  std::size_t buffer_size = 0;
+  std::FILE* sink = open_memstream(&buffer, &buffer_size);
+  {
+    OutputBuffer out(sink);
+    dice_state = state;
+    write_names(options, out);
+    check(out.flush(), "the memory sink took every block", "");
+  }
+  std::fclose(sink);
+  const std::string output(buffer, buffer_size);
+  std::free(buffer);
+
+  const bool composes = options.first_count >= 1 && options.sur_count >= 1;
+  dice_state = state;
+  std::size_t start = 0;
+  std::int32_t lines = 0;
+  for (std::size_t end = output.find('\n'); end != std::string::npos;
+       end = output.find('\n', start)) {
+    const std::string line = output.substr(start, end - start);
+    start = end + 1;
+    ++lines;
+    if (!composes) {
+      check(line.empty(), "a count below 1 gives an empty line", line);
+      continue;
+    }
+    check(!line.empty() && line.back() == ' ', "a line ends in a space", line);
+    check(line.size() <= NAME_LINE_MAX, "a line fits the longest line", line);
+    check(line == expected_line(options), "the line follows the rules", line);
+  }
+  check(start == output.size(), "the output ends with a newline", "");
+  check(lines == (options.name_count > 0 ? options.name_count : 0),
+        "one line per name", "");
+  return 0;
+}
