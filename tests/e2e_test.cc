@@ -268,6 +268,67 @@ TEST(Namedice, EndsLinesAsThePlatformDoes) {
   EXPECT_EQ(result.out.find(WINDOWS ? "Usage :\r\n\r\n" : "Usage :\n\n"), 0U);
 }
 
+// The same seed gives the same names on every platform and in every version.
+TEST(Namedice, ASeedPinsTheNames) {
+  struct Case {
+    std::vector<std::string> argv;
+    std::string text;
+  };
+  for (const Case& c : {
+           Case{{"namedice", "--seed=1"}, "Adam Kruger \n"},
+           Case{{"namedice", "-gf", "--seed=1", "-f2", "-s2", "-n2"},
+                "Agnes/Agnetha Karelia Cloos Steinhoff \n"
+                "Karoline/Karolina Hildagard(e) Glaubrecht von Kleist \n"},
+           Case{{"namedice", "--seed=9", "--seed=1", "-gx", "-s3"},
+                "Adamski Kruger Cloos \n"},
+           Case{{"namedice", "--seed=0", "-n2"},
+                "Adam Drexol \nLudovicus/Ludwig Baumann \n"},
+           Case{{"namedice", "--seed=4294967295", "-n2", "-gF"},
+                "Agnes/Agnetha von Schoor \nBeatrix Gerron \n"},
+       }) {
+    const ProcessResult result = run_process(PROGRAM, c.argv);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, as_written(c.text)) << c.argv[1];
+  }
+}
+
+TEST(Namedice, RefusesAMalformedSeed) {
+  for (const char* seed : {"--seed", "--seed=", "--seed=-1", "--seed=x",
+                           "--seed=4294967296", "--seed=1e3"}) {
+    const ProcessResult result =
+        run_process(PROGRAM, {"namedice", "-n3", seed});
+    EXPECT_EQ(result.exit_code, 2) << seed;
+    EXPECT_EQ(result.out, "") << seed;
+    EXPECT_EQ(result.err.rfind("namedice: invalid seed in '", 0), 0U)
+        << result.err;
+    EXPECT_NE(result.err.find(seed), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+  }
+}
+
+TEST(Namedice, HelpAndVersion) {
+  const ProcessResult help = run_process(PROGRAM, {"nd", "-n5", "--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  const std::string text = as_text(help.out);
+  EXPECT_EQ(text.find("Usage :\n\nnd [-f(number of first names)]\n"), 0U);
+  EXPECT_NE(text.find("default is one male name with one first and sur "
+                      "name\n\n   [--seed=N]"),
+            std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 42),
+            "   [--version]  show the version and exit\n");
+
+  const ProcessResult version = run_process(PROGRAM, {"nd", "--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(as_text(version.out), "namedice " NAMEDICE_VERSION "\n");
+}
+
+TEST(Namedice, OtherLongOptionsAreIgnored) {
+  const ProcessResult result =
+      run_and_check({"namedice", "--seedling", "--verbose", "--help=me"});
+  EXPECT_EQ(lines_of(as_text(result.out)).size(), 1U);
+}
+
 TEST(Namedice, CountsThatPrintNothing) {
   for (const char* count : {"-n0", "-n-5", "-n-2147483648", "-n-99999999999"}) {
     const ProcessResult result = run_and_check({"namedice", count});

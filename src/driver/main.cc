@@ -36,13 +36,36 @@ int main(int argc, char** argv) {
   (void)std::setvbuf(stdout, nullptr, _IONBF, 0);
   OutputBuffer out(stdout);
 
+  const char* program_name = argc >= 1 ? argv[0] : nullptr;
   if (argc <= 1) {
-    write_usage(out, argc == 1 ? argv[0] : nullptr);
+    write_usage(out, program_name);
     write_name(options, out);
-  } else {
-    const auto count = static_cast<std::size_t>(argc - 1);
-    scan_arguments(std::span<const char* const>(argv + 1, count), options);
-    write_names(options, out);
+    return finish(out);
   }
+
+  const std::span<const char* const> arguments(
+      argv + 1, static_cast<std::size_t>(argc - 1));
+  const LongOptions long_options = scan_long_options(arguments);
+  switch (long_options.action) {
+    case LongOptions::Action::help:
+      write_help(out, program_name);
+      return finish(out);
+    case LongOptions::Action::version:
+      write_version(out);
+      return finish(out);
+    case LongOptions::Action::bad_seed:
+      (void)std::fprintf(stderr,
+                         "namedice: invalid seed in '%s': give a whole number "
+                         "from 0 to 4294967295, as --seed=N\n",
+                         long_options.bad_seed);
+      return 2;
+    case LongOptions::Action::run:
+      break;
+  }
+  if (long_options.seed) {
+    dice_state = *long_options.seed;
+  }
+  scan_arguments(arguments, options);
+  write_names(options, out);
   return finish(out);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -66,4 +67,53 @@ void scan_arguments(std::span<const char* const> arguments,
         break;
     }
   }
+}
+
+namespace {
+
+// Reads a seed: decimal digits only, 0 to 4294967295.
+std::optional<std::uint32_t> read_seed(std::string_view text) {
+  if (text.empty() || text.size() > 10) {
+    return std::nullopt;
+  }
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (!is_digit(c)) {
+      return std::nullopt;
+    }
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (value > std::numeric_limits<std::uint32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+LongOptions scan_long_options(std::span<const char* const> arguments) {
+  constexpr std::string_view seed_option = "--seed";
+  LongOptions result;
+  for (const char* argument : arguments) {
+    const std::string_view text = argument;
+    if (text == "--help") {
+      result.action = LongOptions::Action::help;
+      return result;
+    }
+    if (text == "--version") {
+      result.action = LongOptions::Action::version;
+      return result;
+    }
+    if (text.starts_with(seed_option) && (text.size() == seed_option.size() ||
+                                          text[seed_option.size()] == '=')) {
+      result.seed =
+          read_seed(text.substr(std::min(text.size(), seed_option.size() + 1)));
+      if (!result.seed || text.size() == seed_option.size()) {
+        result.action = LongOptions::Action::bad_seed;
+        result.bad_seed = argument;
+        return result;
+      }
+    }
+  }
+  return result;
 }

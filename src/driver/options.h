@@ -4,6 +4,7 @@
 #define NAMEDICE_DRIVER_OPTIONS_H_
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 struct NameOptions {
@@ -23,5 +24,24 @@ std::int32_t read_count(const char* text);
 // -gC the gender, in either case of the letter. Everything else is ignored.
 void scan_arguments(std::span<const char* const> arguments,
                     NameOptions& options);
+
+// What the long options ("--...") among the arguments ask for. The scan above
+// ignores them, and this one ignores everything else.
+struct LongOptions {
+  enum class Action {
+    run,      // print names
+    help,     // print the usage text and the long options
+    version,  // print the version
+    bad_seed  // a --seed whose value is no number from 0 to 4294967295
+  };
+  Action action = Action::run;
+  std::optional<std::uint32_t> seed;  // from --seed=N, the last one
+  const char* bad_seed = nullptr;     // the argument, for bad_seed
+};
+
+// Reads --seed=N, --help and --version in order: --help and --version act at
+// once, as does a malformed --seed; a later --seed overrides an earlier one.
+// Other arguments, "--..." ones included, are left alone.
+LongOptions scan_long_options(std::span<const char* const> arguments);
 
 #endif  // NAMEDICE_DRIVER_OPTIONS_H_

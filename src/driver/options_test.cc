@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,5 +111,47 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{{"-x5", "-a1", "-m2", "--5", "--seed=3"}, {1, 1, 1, 'M'}},
         ScanCase{{"f2", "n3", "x", "", "-", "--"}, {1, 1, 1, 'M'}},
         ScanCase{{"name", "-n2", "other", "-s3"}, {2, 1, 3, 'M'}}));
+
+TEST(ScanLongOptions, SeedsHelpAndVersion) {
+  using Action = LongOptions::Action;
+  struct Case {
+    std::vector<const char*> arguments;
+    Action action;
+    std::optional<std::uint32_t> seed;
+  };
+  for (const Case& c : {
+           Case{{"-n3", "--other", "-gf"}, Action::run, std::nullopt},
+           Case{{"--seed=0"}, Action::run, 0U},
+           Case{{"--seed=1", "-n3"}, Action::run, 1U},
+           Case{{"--seed=4294967295"}, Action::run, 4294967295U},
+           Case{{"--seed=0000000000007"}, Action::bad_seed, std::nullopt},
+           Case{{"--seed=7", "--seed=9"}, Action::run, 9U},
+           Case{{"--seedling", "-seed=3"}, Action::run, std::nullopt},
+           Case{{"--seed"}, Action::bad_seed, std::nullopt},
+           Case{{"--seed="}, Action::bad_seed, std::nullopt},
+           Case{{"--seed=-1"}, Action::bad_seed, std::nullopt},
+           Case{{"--seed=+1"}, Action::bad_seed, std::nullopt},
+           Case{{"--seed= 1"}, Action::bad_seed, std::nullopt},
+           Case{{"--seed=12x"}, Action::bad_seed, std::nullopt},
+           Case{{"--seed=4294967296"}, Action::bad_seed, std::nullopt},
+           Case{{"--seed=99999999999"}, Action::bad_seed, std::nullopt},
+           Case{{"--help", "--seed=x"}, Action::help, std::nullopt},
+           Case{{"--seed=x", "--help"}, Action::bad_seed, std::nullopt},
+           Case{{"-n2", "--version", "--help"}, Action::version, std::nullopt},
+           Case{{"--HELP", "-help", "--help=1"}, Action::run, std::nullopt},
+       }) {
+    const LongOptions options = scan_long_options(c.arguments);
+    std::string words;
+    for (const char* argument : c.arguments) {
+      words += std::string(argument) + ' ';
+    }
+    EXPECT_EQ(options.action, c.action) << words;
+    if (c.action != Action::bad_seed) {
+      EXPECT_EQ(options.seed, c.seed) << words;
+    } else {
+      EXPECT_NE(options.bad_seed, nullptr) << words;
+    }
+  }
+}
 
 }  // namespace

@@ -14,6 +14,18 @@ void write_usage(OutputBuffer& out, const char* program_name) {
   out.write("default is one male name with one first and sur name\n\n");
 }
 
+void write_help(OutputBuffer& out, const char* program_name) {
+  write_usage(out, program_name);
+  out.write(
+      "   [--seed=N]   start the dice from N (0 to 4294967295), not the clock\n"
+      "   [--help]     show this text and exit\n"
+      "   [--version]  show the version and exit\n");
+}
+
+void write_version(OutputBuffer& out) {
+  out.write("namedice " NAMEDICE_VERSION "\n");
+}
+
 void write_name(const NameOptions& options, OutputBuffer& out) {
   // The line is composed in place at the end of the output, which saves
   // copying it there. It starts empty, and stays so when compose_name()

@@ -15,6 +15,12 @@ inline constexpr std::string_view FALLBACK_PROGRAM_NAME = "namedice";
 // the fallback name when it is null or empty (execve() allows both).
 void write_usage(OutputBuffer& out, const char* program_name);
 
+// Writes the usage text followed by the long options.
+void write_help(OutputBuffer& out, const char* program_name);
+
+// Writes the program's name and version.
+void write_version(OutputBuffer& out);
+
 // Composes one name as `options` ask and writes it as a line. A count of
 // given names or surnames below 1 gives an empty line.
 void write_name(const NameOptions& options, OutputBuffer& out);

@@ -48,6 +48,32 @@ TEST(WriteUsage, FallsBackToTheProgramsOwnName) {
   }
 }
 
+TEST(WriteHelp, UsageTextThenTheLongOptions) {
+  CaptureStream usage_stream;
+  OutputBuffer usage(usage_stream.get());
+  write_usage(usage, "nd");
+  ASSERT_TRUE(usage.flush());
+
+  CaptureStream stream;
+  OutputBuffer out(stream.get());
+  write_help(out, "nd");
+  ASSERT_TRUE(out.flush());
+  EXPECT_EQ(stream.contents(),
+            usage_stream.contents() +
+                "   [--seed=N]   start the dice from N (0 to 4294967295), not "
+                "the clock\n"
+                "   [--help]     show this text and exit\n"
+                "   [--version]  show the version and exit\n");
+}
+
+TEST(WriteVersion, NameAndVersion) {
+  CaptureStream stream;
+  OutputBuffer out(stream.get());
+  write_version(out);
+  ASSERT_TRUE(out.flush());
+  EXPECT_EQ(stream.contents(), "namedice " NAMEDICE_VERSION "\n");
+}
+
 TEST(WriteNames, OneFreshLinePerName) {
   EXPECT_EQ(names_for(1, {1, 1, 1, 'M'}), "Adam Kruger \n");
   NameOptions three{3, 2, 1, 'f'};
