@@ -1,0 +1,19 @@
+# Installs the build in BUILD_DIR into PREFIX, then runs the installed
+# PROGRAM (relative to PREFIX, through EMULATOR where one is set) with a
+# seed and checks what it prints, and checks that the man page is there.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}"
+                        --prefix "${PREFIX}"
+                RESULT_VARIABLE failed OUTPUT_QUIET)
+if(failed)
+  message(FATAL_ERROR "cmake --install failed")
+endif()
+if(NOT EXISTS "${PREFIX}/share/man/man1/namedice.1")
+  message(FATAL_ERROR "the man page was not installed")
+endif()
+execute_process(COMMAND ${EMULATOR} "${PREFIX}/${PROGRAM}" --seed=1 -n2
+                OUTPUT_VARIABLE output RESULT_VARIABLE failed)
+string(REPLACE "\r" "" output "${output}")
+if(failed OR NOT output STREQUAL "Adam Kruger \nConrad/Konrad Steinhoff \n")
+  message(FATAL_ERROR "the installed program printed '${output}' (${failed})")
+endif()
