@@ -1,7 +1,8 @@
-// Fuzzes the argument scan and the run loop. The input is an argument vector,
-// the arguments separated by NUL bytes; its first four bytes, where there are
-// that many, are the dice state. The run goes into memory, and every line is
-// checked against a plain restatement of the rules.
+// Fuzzes the argument scans and the run loop. The input is an argument
+// vector, the arguments separated by NUL bytes; its first four bytes, where
+// there are that many, are the dice state unless a --seed sets it. The run
+// goes into memory, and every line is checked against a plain restatement of
+// the rules.
 
 #include <cstddef>
 #include <cstdint>
@@ -77,6 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     arguments.push_back(text.c_str());
   }
 
+  const LongOptions long_options = scan_long_options(arguments);
+  if (long_options.action == LongOptions::Action::bad_seed) {
+    check(long_options.bad_seed != nullptr, "a bad seed names its argument",
+          "");
+    return 0;
+  }
+  if (long_options.seed) {
+    state = *long_options.seed;
+  }
   NameOptions options;
   scan_arguments(arguments, options);
   if (options.name_count > MAX_LINES) {
