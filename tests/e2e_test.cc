@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <ctime>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -266,6 +267,34 @@ TEST(Namedice, EndsLinesAsThePlatformDoes) {
   const std::string text = as_text(result.out);  // checks every line end
   EXPECT_EQ(result.out.size(), text.size() + (WINDOWS ? 10U : 0U));
   EXPECT_EQ(result.out.find(WINDOWS ? "Usage :\r\n\r\n" : "Usage :\n\n"), 0U);
+}
+
+// Under a clock pinned before 1970 or past 2106 (faketime, where installed),
+// the seed is the clock's low 32 bits.
+TEST(Namedice, ClocksBefore1970AndAfter2106) {
+  const std::string faketime = "/usr/bin/faketime";
+  if (WINDOWS || !std::filesystem::exists(faketime)) {
+    GTEST_SKIP() << "needs " << faketime;
+  }
+  struct Case {
+    const char* clock;
+    std::time_t seconds;
+  };
+  for (const Case& c : {Case{"@1960-01-01 00:00:00", -315619200},
+                        Case{"@2106-02-07 06:28:20", 4294967300}}) {
+    const std::vector<std::string> argv = {"namedice", "-n3", "-gf", "-s2"};
+    std::vector<std::string> command = {"faketime", "-f", c.clock, PROGRAM};
+    command.insert(command.end(), argv.begin() + 1, argv.end());
+    const ProcessResult result = run_process(faketime, command);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    // The pinned clock runs on from its start.
+    bool matched = false;
+    for (std::time_t second = c.seconds; second < c.seconds + 30 && !matched;
+         ++second) {
+      matched = result.out == expected_output(second, argv);
+    }
+    EXPECT_TRUE(matched) << c.clock << ":\n" << result.out;
+  }
 }
 
 // The same seed gives the same names on every platform and in every version.
