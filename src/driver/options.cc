@@ -92,7 +92,7 @@ std::optional<std::uint32_t> read_seed(std::string_view text) {
 }  // namespace
 
 LongOptions scan_long_options(std::span<const char* const> arguments) {
-  constexpr std::string_view seed_option = "--seed";
+  constexpr std::string_view seed_prefix = "--seed=";
   LongOptions result;
   for (const char* argument : arguments) {
     const std::string_view text = argument;
@@ -104,11 +104,11 @@ LongOptions scan_long_options(std::span<const char* const> arguments) {
       result.action = LongOptions::Action::version;
       return result;
     }
-    if (text.starts_with(seed_option) && (text.size() == seed_option.size() ||
-                                          text[seed_option.size()] == '=')) {
+    if (text == "--seed" || text.starts_with(seed_prefix)) {
+      // "--seed" alone reads as an empty value, which is malformed.
       result.seed =
-          read_seed(text.substr(std::min(text.size(), seed_option.size() + 1)));
-      if (!result.seed || text.size() == seed_option.size()) {
+          read_seed(text.substr(std::min(text.size(), seed_prefix.size())));
+      if (!result.seed) {
         result.action = LongOptions::Action::bad_seed;
         result.bad_seed = argument;
         return result;
