@@ -27,12 +27,12 @@ inline std::uint16_t dice_draw() {
   return static_cast<std::uint16_t>((dice_state >> 16) & 0x7FFFU);
 }
 
-// The highest draw, plus one.
+// How many different draws there are: 0 to 32767.
 inline constexpr std::uint32_t DRAW_RANGE = 0x8000;
 
-// The face, 1 to `sides` (at least 1), on which `draw` lands. Draws 0 and 1
-// both land on face 1; the other faces share the remaining draws as evenly as
-// whole numbers allow.
+// The face, 1 to `sides`, on which `draw` lands; `sides` is at least 1. Draws
+// 0 and 1 both land on face 1; the other faces share the remaining draws as
+// evenly as whole numbers allow.
 constexpr std::uint16_t die_face(std::uint16_t sides, std::uint16_t draw) {
   const std::uint32_t r = draw != 0 ? draw - 1U : 0U;
   return static_cast<std::uint16_t>((sides * r + 32767U) / 32767U);
