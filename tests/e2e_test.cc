@@ -283,9 +283,13 @@ TEST(Namedice, ClocksBefore1970AndAfter2106) {
   for (const Case& c : {Case{"@1960-01-01 00:00:00", -315619200},
                         Case{"@2106-02-07 06:28:20", 4294967300}}) {
     const std::vector<std::string> argv = {"namedice", "-n3", "-gf", "-s2"};
-    std::vector<std::string> command = {"faketime", "-f", c.clock, PROGRAM};
+    // A sanitized build would refuse faketime's preloaded library first.
+    std::vector<std::string> command = {
+        "env",    "ASAN_OPTIONS=verify_asan_link_order=0",
+        faketime, "-f",
+        c.clock,  PROGRAM};
     command.insert(command.end(), argv.begin() + 1, argv.end());
-    const ProcessResult result = run_process(faketime, command);
+    const ProcessResult result = run_process("/usr/bin/env", command);
     EXPECT_EQ(result.exit_code, 0) << result.err;
     // The pinned clock runs on from its start.
     bool matched = false;
