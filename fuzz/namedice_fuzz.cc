@@ -17,7 +17,7 @@
 #include "driver/options.h"
 #include "driver/output.h"
 #include "driver/run.h"
-#include "names/name_table.h"
+#include "names/name_model.h"
 #include "names/names.h"
 
 namespace {
@@ -31,24 +31,6 @@ void check(bool holds, const char* what, const std::string& line) {
                  line.c_str());
     std::abort();
   }
-}
-
-// The line the rules give for these options, rolling the global dice.
-std::string expected_line(const NameOptions& options) {
-  std::string line;
-  const bool male = options.gender == 'm' || options.gender == 'M';
-  const bool female = options.gender == 'f' || options.gender == 'F';
-  for (std::int32_t i = 0;
-       i < options.first_count && (male || female) && line.size() <= 236; ++i) {
-    line += male ? male_first_names[roll_die(100) - 1U]
-                 : female_first_names[roll_die(100) - 1U];
-    line += ' ';
-  }
-  for (std::int32_t i = 0; i < options.sur_count && line.size() <= 236; ++i) {
-    line += sur_names[roll_die(272) - 1U];
-    line += ' ';
-  }
-  return line;
 }
 
 }  // namespace
@@ -121,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
     check(!line.empty() && line.back() == ' ', "a line ends in a space", line);
     check(line.size() <= NAME_LINE_MAX, "a line fits the longest line", line);
-    check(line == expected_line(options), "the line follows the rules", line);
+    check(line == model_line(options.gender, options.first_count,
+                             options.sur_count),
+          "the line follows the rules", line);
   }
   check(start == output.size(), "the output ends with a newline", "");
   check(lines == (options.name_count > 0 ? options.name_count : 0),

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dice/dice.h"
+#include "names/name_model.h"
 #include "names/name_table.h"
 
 namespace {
@@ -20,25 +21,10 @@ std::string compose_from(std::uint32_t state, char gender,
   return std::string(line.view());
 }
 
-// A plain restatement of the rules, to check compose_name() against.
 std::string model_compose(std::uint32_t state, char gender,
                           std::int32_t first_count, std::int32_t sur_count) {
   dice_state = state;
-  std::string line;
-  const bool male = gender == 'm' || gender == 'M';
-  const bool female = gender == 'f' || gender == 'F';
-  if (male || female) {
-    for (std::int32_t i = 0; i < first_count && line.size() <= 236; ++i) {
-      line += male ? male_first_names[roll_die(100) - 1U]
-                   : female_first_names[roll_die(100) - 1U];
-      line += ' ';
-    }
-  }
-  for (std::int32_t i = 0; i < sur_count && line.size() <= 236; ++i) {
-    line += sur_names[roll_die(272) - 1U];
-    line += ' ';
-  }
-  return line;
+  return model_line(gender, first_count, sur_count);
 }
 
 TEST(NameTable, HoldsTheListsByteForByte) {
