@@ -8,6 +8,8 @@
 #include <map>
 #include <vector>
 
+#include "dice/dice_test_support.h"
+
 namespace {
 
 std::vector<std::uint16_t> draws_from(std::uint32_t state, int count) {
@@ -65,9 +67,7 @@ TEST(RollDie, SpreadsEveryDrawOverTheFaces) {
     std::map<int, int> hits;
     int previous = 1;
     for (std::uint32_t draw = 0; draw < DRAW_RANGE; ++draw) {
-      // The state whose next draw is `draw`: the draw is bits 16-30.
-      dice_state =
-          ((draw << 16) - 2531011U) * 0xB9B33155U;  // 1/214013 mod 2^32
+      dice_state = state_before_draw(draw);
       const int face = roll_die(c.sides);
       ASSERT_GE(face, previous) << "sides " << c.sides << " draw " << draw;
       ASSERT_LE(face, c.sides);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dice/dice.h"
+#include "dice/dice_test_support.h"
 #include "names/name_model.h"
 #include "names/name_table.h"
 
@@ -98,8 +99,7 @@ TEST(ComposeName, KnownLinesFromStateOne) {
 // Every draw value, as the first and as the second roll of a line.
 TEST(ComposeName, PicksTheEntryOfTheRollForEveryDraw) {
   for (std::uint32_t draw = 0; draw < DRAW_RANGE; ++draw) {
-    // The state whose next draw is `draw`: the draw is bits 16-30.
-    const std::uint32_t state = ((draw << 16) - 2531011U) * 0xB9B33155U;
+    const std::uint32_t state = state_before_draw(draw);
     dice_state = state;
     const std::string surname(sur_names[roll_die(272) - 1U]);
     dice_state = state;
