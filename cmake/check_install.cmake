@@ -1,6 +1,7 @@
 # Installs the build in BUILD_DIR into PREFIX, then runs the installed
 # PROGRAM (relative to PREFIX, through EMULATOR where one is set) with a
-# seed and checks what it prints, and checks that the man page is there.
+# seed and checks what it prints, and checks that the man page and the
+# documents are there.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}"
                         --prefix "${PREFIX}"
@@ -8,9 +9,15 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}"
 if(failed)
   message(FATAL_ERROR "cmake --install failed")
 endif()
-if(NOT EXISTS "${PREFIX}/share/man/man1/namedice.1")
+file(GLOB man_page "${PREFIX}/share/man/man1/namedice.1*")
+if(NOT man_page)
   message(FATAL_ERROR "the man page was not installed")
 endif()
+foreach(doc README.md LICENSE)
+  if(NOT EXISTS "${PREFIX}/share/doc/namedice/${doc}")
+    message(FATAL_ERROR "share/doc/namedice/${doc} was not installed")
+  endif()
+endforeach()
 execute_process(COMMAND ${EMULATOR} "${PREFIX}/${PROGRAM}" --seed=1 -n2
                 OUTPUT_VARIABLE output RESULT_VARIABLE failed)
 string(REPLACE "\r" "" output "${output}")
