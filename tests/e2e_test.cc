@@ -1,13 +1,16 @@
 // Runs the built program and compares its whole output with what the library
 // composes for the clock second the run was seeded with.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <span>
@@ -30,19 +33,54 @@ constexpr bool WINDOWS = true;
 constexpr bool WINDOWS = false;
 #endif
 
-// The program under test. On Windows it sits beside this test program, whose
+// A program of this build. On Windows it sits beside this test program, whose
 // build path may not mean anything to the system it runs on (Wine).
-std::string program_path() {
+std::string built_program(const char* path, const char* file_name) {
 #ifdef _WIN32
+  (void)path;
   char self[MAX_PATH];
-  const std::string path(self, GetModuleFileNameA(nullptr, self, MAX_PATH));
-  return path.substr(0, path.find_last_of("\\/") + 1) + NAMEDICE_FILE_NAME;
+  const std::string here(self, GetModuleFileNameA(nullptr, self, MAX_PATH));
+  return here.substr(0, here.find_last_of("\\/") + 1) + file_name;
 #else
-  return NAMEDICE_PATH;
+  (void)file_name;
+  return path;
 #endif
 }
 
-const std::string PROGRAM = program_path();
+const std::string PROGRAM = built_program(NAMEDICE_PATH, NAMEDICE_FILE_NAME);
+const std::string HANG_HELPER =
+    built_program(HANG_HELPER_PATH, HANG_HELPER_FILE_NAME);
+
+// In a cross build the target's programs run under qemu-user, which this
+// process, itself under qemu, starts as a program of the build machine.
+// qemu's -0 sets the argv[0] the program sees; it cannot start one without.
+const std::string EMULATOR = NAMEDICE_EMULATOR;
+const bool EMULATED = !EMULATOR.empty();
+
+// The command that runs `program` with `argv`, through the emulator if any.
+std::vector<std::string> command_for(const std::string& program,
+                                     const std::vector<std::string>& argv) {
+  if (!EMULATED) {
+    return argv;
+  }
+  std::vector<std::string> command = {EMULATOR, "-0", argv.at(0), program};
+  command.insert(command.end(), argv.begin() + 1, argv.end());
+  return command;
+}
+
+// Runs a program of this build with `argv`.
+ProcessResult run_built(const std::string& program,
+                        const std::vector<std::string>& argv,
+                        StdoutTarget target = StdoutTarget::pipe,
+                        std::chrono::milliseconds deadline = DEFAULT_DEADLINE) {
+  return run_process(EMULATED ? EMULATOR : program, command_for(program, argv),
+                     target, deadline);
+}
+
+ProcessResult run_program(const std::vector<std::string>& argv,
+                          StdoutTarget target = StdoutTarget::pipe) {
+  return run_built(PROGRAM, argv, target);
+}
 
 // Standard output is a text stream: on Windows each newline reaches the
 // reader as a carriage return and a line feed.
@@ -115,7 +153,7 @@ std::string expected_output(std::time_t seconds,
 // the clock seconds that passed during the run, and nothing on stderr.
 ProcessResult run_and_check(const std::vector<std::string>& argv) {
   const std::time_t before = std::time(nullptr);
-  ProcessResult result = run_process(PROGRAM, argv);
+  ProcessResult result = run_program(argv);
   const std::time_t after = std::time(nullptr);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.err, "");
@@ -162,9 +200,9 @@ TEST(Namedice, WithoutArgumentsPrintsUsageAndOneName) {
 
 TEST(Namedice, NoProgramNameShowsAFallbackName) {
   // Linux passes an empty argument vector on as one empty name; Windows
-  // always has a command line to split.
+  // always has a command line to split, and qemu always passes a name.
   std::vector<std::vector<std::string>> cases = {{""}};
-  if (!WINDOWS) {
+  if (!WINDOWS && !EMULATED) {
     cases.emplace_back();
   }
   for (const std::vector<std::string>& argv : cases) {
@@ -263,39 +301,45 @@ TEST(Namedice, EveryNameLineEndsInASpace) {
 }
 
 TEST(Namedice, EndsLinesAsThePlatformDoes) {
-  const ProcessResult result = run_process(PROGRAM, {"namedice"});
+  const ProcessResult result = run_program({"namedice"});
   const std::string text = as_text(result.out);  // checks every line end
   EXPECT_EQ(result.out.size(), text.size() + (WINDOWS ? 10U : 0U));
   EXPECT_EQ(result.out.find(WINDOWS ? "Usage :\r\n\r\n" : "Usage :\n\n"), 0U);
 }
 
-// Under a clock pinned before 1970 or past 2106 (faketime, where installed),
-// the seed is the clock's low 32 bits.
-TEST(Namedice, ClocksBefore1970AndAfter2106) {
+// Under a clock pinned before 1970, past 2038 (where a 32-bit time_t would
+// end) or past 2106 (where 32 bits of seconds wrap), the seed is the clock's
+// low 32 bits. faketime's preloaded library reaches a program under qemu
+// through qemu, which asks the build machine's clock for the program.
+TEST(Namedice, ClocksBefore1970AndAfter2038And2106) {
   const std::string faketime = "/usr/bin/faketime";
   if (WINDOWS || !std::filesystem::exists(faketime)) {
     GTEST_SKIP() << "needs " << faketime;
   }
   struct Case {
     const char* clock;
-    std::time_t seconds;
+    std::int64_t seconds;
   };
   for (const Case& c : {Case{"@1960-01-01 00:00:00", -315619200},
+                        Case{"@2040-01-01 00:00:00", 2208988800},
                         Case{"@2106-02-07 06:28:20", 4294967300}}) {
     const std::vector<std::string> argv = {"namedice", "-n3", "-gf", "-s2"};
     // A sanitized build would refuse faketime's preloaded library first.
-    std::vector<std::string> command = {
-        "env",    "ASAN_OPTIONS=verify_asan_link_order=0",
-        faketime, "-f",
-        c.clock,  PROGRAM};
-    command.insert(command.end(), argv.begin() + 1, argv.end());
+    std::vector<std::string> command = {"env",
+                                        "ASAN_OPTIONS=verify_asan_link_order=0",
+                                        faketime, "-f", c.clock};
+    std::vector<std::string> by_path = argv;
+    by_path[0] = PROGRAM;
+    const std::vector<std::string> program = command_for(PROGRAM, by_path);
+    command.insert(command.end(), program.begin(), program.end());
     const ProcessResult result = run_process("/usr/bin/env", command);
     EXPECT_EQ(result.exit_code, 0) << result.err;
     // The pinned clock runs on from its start.
     bool matched = false;
-    for (std::time_t second = c.seconds; second < c.seconds + 30 && !matched;
+    for (std::int64_t second = c.seconds; second < c.seconds + 30 && !matched;
          ++second) {
-      matched = result.out == expected_output(second, argv);
+      matched =
+          result.out == expected_output(static_cast<std::time_t>(second), argv);
     }
     EXPECT_TRUE(matched) << c.clock << ":\n" << result.out;
   }
@@ -319,7 +363,7 @@ TEST(Namedice, ASeedPinsTheNames) {
            Case{{"namedice", "--seed=4294967295", "-n2", "-gF"},
                 "Agnes/Agnetha von Schoor \nBeatrix Gerron \n"},
        }) {
-    const ProcessResult result = run_process(PROGRAM, c.argv);
+    const ProcessResult result = run_program(c.argv);
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, as_written(c.text)) << c.argv[1];
@@ -329,8 +373,7 @@ TEST(Namedice, ASeedPinsTheNames) {
 TEST(Namedice, RefusesAMalformedSeed) {
   for (const char* seed : {"--seed", "--seed=", "--seed=-1", "--seed=x",
                            "--seed=4294967296", "--seed=1e3"}) {
-    const ProcessResult result =
-        run_process(PROGRAM, {"namedice", "-n3", seed});
+    const ProcessResult result = run_program({"namedice", "-n3", seed});
     EXPECT_EQ(result.exit_code, 2) << seed;
     EXPECT_EQ(result.out, "") << seed;
     EXPECT_EQ(result.err.rfind("namedice: invalid seed in '", 0), 0U)
@@ -341,7 +384,7 @@ TEST(Namedice, RefusesAMalformedSeed) {
 }
 
 TEST(Namedice, HelpAndVersion) {
-  const ProcessResult help = run_process(PROGRAM, {"nd", "-n5", "--help"});
+  const ProcessResult help = run_program({"nd", "-n5", "--help"});
   EXPECT_EQ(help.exit_code, 0);
   const std::string text = as_text(help.out);
   EXPECT_EQ(text.find("Usage :\n\nnd [-f(number of first names)]\n"), 0U);
@@ -351,7 +394,7 @@ TEST(Namedice, HelpAndVersion) {
   EXPECT_EQ(text.substr(text.size() - 42),
             "   [--version]  show the version and exit\n");
 
-  const ProcessResult version = run_process(PROGRAM, {"nd", "--version"});
+  const ProcessResult version = run_program({"nd", "--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(as_text(version.out), "namedice " NAMEDICE_VERSION "\n");
 }
@@ -380,8 +423,7 @@ TEST(Namedice, ReportsOutputItCouldNotWrite) {
     cases.push_back({StdoutTarget::full_disk, "-n2147483647"});
   }
   for (const Case& c : cases) {
-    const ProcessResult result =
-        run_process(PROGRAM, {"namedice", c.count}, c.target);
+    const ProcessResult result = run_program({"namedice", c.count}, c.target);
     SCOPED_TRACE(c.count);
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.exit_code, 1);
@@ -397,7 +439,7 @@ TEST(Namedice, EndsQuietlyWhenTheReaderGoesAway) {
   }
   for (StdoutTarget target : targets) {
     const ProcessResult result =
-        run_process(PROGRAM, {"namedice", "-n100000000"}, target);
+        run_program({"namedice", "-n100000000"}, target);
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.err, "");
     ASSERT_FALSE(result.out.empty());
@@ -410,6 +452,18 @@ TEST(Namedice, EndsQuietlyWhenTheReaderGoesAway) {
 #endif
     EXPECT_EQ(result.exit_code, 1);
   }
+}
+
+// The harness gives up on a child that neither ends nor closes its output:
+// the helper prints a line and sleeps for ten minutes.
+TEST(Subprocess, KillsAChildThatHangsAtItsDeadline) {
+  static ProcessResult result;  // the failure check below takes no locals
+  EXPECT_NONFATAL_FAILURE(
+      result = run_built(HANG_HELPER, {"hang"}, StdoutTarget::pipe,
+                         std::chrono::seconds(2)),
+      "did not end within 2000 ms; killed");
+  EXPECT_TRUE(result.timed_out);
+  EXPECT_EQ(as_text(result.out), "hanging\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #ifndef NAMEDICE_TESTS_SUBPROCESS_H_
 #define NAMEDICE_TESTS_SUBPROCESS_H_
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,16 @@ enum class StdoutTarget {
 // Windows has no full device and no SIGPIPE: full_disk and hang_up_no_sigpipe
 // are for POSIX systems only.
 
+// How long a child may take, by default, before the harness gives up on it.
+constexpr std::chrono::milliseconds DEFAULT_DEADLINE = std::chrono::seconds(30);
+
 // Runs `path` with exactly `argv` as its argument vector: argv[0] is the name
-// it sees for itself, and an empty `argv` starts it with none at all.
-ProcessResult run_process(const std::string& path,
-                          const std::vector<std::string>& argv,
-                          StdoutTarget target = StdoutTarget::pipe);
+// it sees for itself, and an empty `argv` starts it with none at all. A child
+// that has not ended and closed its output by `deadline` is killed, and the
+// calling test fails with a message saying so (`timed_out` is then set).
+ProcessResult run_process(
+    const std::string& path, const std::vector<std::string>& argv,
+    StdoutTarget target = StdoutTarget::pipe,
+    std::chrono::milliseconds deadline = DEFAULT_DEADLINE);
 
 #endif  // NAMEDICE_TESTS_SUBPROCESS_H_

@@ -1,13 +1,13 @@
+#include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "subprocess.h"
 
 namespace {
-
-// How long a child may take before the test gives up on it.
-constexpr DWORD DEADLINE_MS = 30000;
 
 // Quotes one argument so that the C runtime's split of the command line
 // gives it back unchanged.
@@ -32,47 +32,28 @@ std::string quote(const std::string& argument) {
   return quoted + '"';
 }
 
-std::string read_all(HANDLE pipe) {
-  std::string text;
+// Reads `pipe` to its end, or with `line_only` up to and including the first
+// newline; then closes it. Runs on a thread of its own, so that a child that
+// never ends cannot hold up the harness past its deadline.
+void read_pipe(HANDLE pipe, bool line_only, std::string& text) {
   char chunk[65536];
   DWORD got = 0;
-  while (ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) && got > 0) {
+  const auto size = static_cast<DWORD>(line_only ? 1 : sizeof chunk);
+  while (ReadFile(pipe, chunk, size, &got, nullptr) && got > 0) {
     text.append(chunk, got);
-  }
-  return text;
-}
-
-// Reads up to and including the first newline, or to the end.
-std::string read_line(HANDLE pipe) {
-  std::string text;
-  char c = 0;
-  DWORD got = 0;
-  while (ReadFile(pipe, &c, 1, &got, nullptr) && got == 1) {
-    text += c;
-    if (c == '\n') {
+    if (line_only && chunk[0] == '\n') {
       break;
     }
   }
-  return text;
-}
-
-void wait_for(HANDLE process, ProcessResult& result) {
-  if (WaitForSingleObject(process, DEADLINE_MS) != WAIT_OBJECT_0) {
-    TerminateProcess(process, 1);
-    WaitForSingleObject(process, INFINITE);
-    result.timed_out = true;
-    return;
-  }
-  DWORD code = 0;
-  GetExitCodeProcess(process, &code);
-  result.exit_code = static_cast<int>(code);
+  CloseHandle(pipe);
 }
 
 }  // namespace
 
 ProcessResult run_process(const std::string& path,
                           const std::vector<std::string>& argv,
-                          StdoutTarget target) {
+                          StdoutTarget target,
+                          std::chrono::milliseconds deadline) {
   ProcessResult result;
   if (target == StdoutTarget::full_disk ||
       target == StdoutTarget::hang_up_no_sigpipe) {
@@ -106,24 +87,34 @@ ProcessResult run_process(const std::string& path,
                      0, nullptr, nullptr, &startup, &process);
   CloseHandle(out_write);
   CloseHandle(err_write);
-  if (started) {
-    if (target == StdoutTarget::hang_up) {
-      result.out = read_line(out_read);
-      CloseHandle(out_read);
-      out_read = nullptr;
-      wait_for(process.hProcess, result);
-      result.err = read_all(err_read);
-    } else {
-      result.out = read_all(out_read);
-      result.err = read_all(err_read);
-      wait_for(process.hProcess, result);
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  if (out_read != nullptr) {
+  if (!started) {
     CloseHandle(out_read);
+    CloseHandle(err_read);
+    ADD_FAILURE() << "CreateProcess " << path << ": error " << GetLastError();
+    return result;
   }
-  CloseHandle(err_read);
+
+  // A child that is killed closes its ends of the pipes, which ends the
+  // readers. After a hang-up the child gets what is left of its deadline to
+  // notice and end.
+  std::thread out_reader(read_pipe, out_read, target == StdoutTarget::hang_up,
+                         std::ref(result.out));
+  std::thread err_reader(read_pipe, err_read, false, std::ref(result.err));
+  const auto milliseconds = static_cast<DWORD>(deadline.count());
+  if (WaitForSingleObject(process.hProcess, milliseconds) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    result.timed_out = true;
+    ADD_FAILURE() << path << " did not end within " << deadline.count()
+                  << " ms; killed";
+  } else {
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    result.exit_code = static_cast<int>(code);
+  }
+  out_reader.join();
+  err_reader.join();
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
   return result;
 }
