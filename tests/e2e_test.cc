@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dice/dice.h"
@@ -54,8 +55,8 @@ const std::string HANG_HELPER =
 // In a cross build the target's programs run under qemu-user, which this
 // process, itself under qemu, starts as a program of the build machine.
 // qemu's -0 sets the argv[0] the program sees; it cannot start one without.
-const std::string EMULATOR = NAMEDICE_EMULATOR;
-const bool EMULATED = !EMULATOR.empty();
+constexpr const char* EMULATOR = NAMEDICE_EMULATOR;
+constexpr bool EMULATED = EMULATOR[0] != '\0';
 
 // The command that runs `program` with `argv`, through the emulator if any.
 std::vector<std::string> command_for(const std::string& program,
@@ -63,7 +64,8 @@ std::vector<std::string> command_for(const std::string& program,
   if (!EMULATED) {
     return argv;
   }
-  std::vector<std::string> command = {EMULATOR, "-0", argv.at(0), program};
+  std::vector<std::string> command = {std::string(EMULATOR), "-0", argv.at(0),
+                                      program};
   command.insert(command.end(), argv.begin() + 1, argv.end());
   return command;
 }
@@ -73,8 +75,8 @@ ProcessResult run_built(const std::string& program,
                         const std::vector<std::string>& argv,
                         StdoutTarget target = StdoutTarget::pipe,
                         std::chrono::milliseconds deadline = DEFAULT_DEADLINE) {
-  return run_process(EMULATED ? EMULATOR : program, command_for(program, argv),
-                     target, deadline);
+  return run_process(EMULATED ? std::string(EMULATOR) : program,
+                     command_for(program, argv), target, deadline);
 }
 
 ProcessResult run_program(const std::vector<std::string>& argv,
