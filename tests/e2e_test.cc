@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "dice/dice.h"
@@ -129,13 +128,13 @@ std::string usage_text(const char* program_name) {
 std::string expected_output(std::time_t seconds,
                             const std::vector<std::string>& argv) {
   NameOptions options;
-  char storage[NAME_LINE_SIZE];
+  char storage[NAME_LINE_CAPACITY];
   NameLine line{storage, 0};
   const auto next_line = [&] {
     compose_name(&line, options.gender, options.first_count, options.sur_count);
     return std::string(line.view()) + '\n';
   };
-  dice_state = seed_from_time(seconds);
+  seed_dice(seed_from_time(seconds));
   if (argv.size() <= 1) {
     return usage_text(argv.empty() ? nullptr : argv[0].c_str()) + next_line();
   }

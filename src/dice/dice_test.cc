@@ -13,7 +13,7 @@
 namespace {
 
 std::vector<std::uint16_t> draws_from(std::uint32_t state, int count) {
-  dice_state = state;
+  seed_dice(state);
   std::vector<std::uint16_t> draws;
   draws.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
@@ -33,24 +33,24 @@ TEST(DiceDraw, FollowsTheGeneratorFromKnownStates) {
 
 TEST(RollDie, FirstRollFromStateOnePicksTheFirstFace) {
   for (const std::uint16_t sides : {std::uint16_t{100}, std::uint16_t{272}}) {
-    dice_state = 1;
+    seed_dice(1);
     EXPECT_EQ(roll_die(sides), 1) << "sides " << sides;
   }
 }
 
 TEST(RollDie, SmallDiceAndTheDrawsTheyUse) {
-  dice_state = 1;
+  seed_dice(1);
   for (int i = 0; i < 1000; ++i) {
     ASSERT_EQ(roll_die(1), 1);
   }
   const std::uint32_t after_1000 = dice_state;
-  dice_state = 1;
+  seed_dice(1);
   for (int i = 0; i < 1000; ++i) {
     dice_draw();
   }
   EXPECT_EQ(dice_state, after_1000) << "roll_die(1) must use one draw a roll";
 
-  dice_state = 7;
+  seed_dice(7);
   EXPECT_EQ(roll_die(0), 0);
   EXPECT_EQ(dice_state, 7U) << "roll_die(0) must not draw";
 }
@@ -67,7 +67,7 @@ TEST(RollDie, SpreadsEveryDrawOverTheFaces) {
     std::map<int, int> hits;
     int previous = 1;
     for (std::uint32_t draw = 0; draw < DRAW_RANGE; ++draw) {
-      dice_state = state_before_draw(draw);
+      seed_dice(state_before_draw(draw));
       const int face = roll_die(c.sides);
       ASSERT_GE(face, previous) << "sides " << c.sides << " draw " << draw;
       ASSERT_LE(face, c.sides);
@@ -83,6 +83,38 @@ TEST(RollDie, SpreadsEveryDrawOverTheFaces) {
     EXPECT_EQ(fewest, c.fewest) << "sides " << c.sides;
     EXPECT_EQ(most, c.most) << "sides " << c.sides;
   }
+}
+
+// The die of a size known at compile time looks its face up in a table; it
+// must give the face of the die of that size at run time, from one draw, for
+// every draw there is.
+TEST(RollDie, ACompileTimeSizeRollsAsTheRunTimeOne) {
+  for (std::uint32_t draw = 0; draw < DRAW_RANGE; ++draw) {
+    const std::uint32_t state = state_before_draw(draw);
+    seed_dice(state);
+    const std::uint16_t hundred = roll_die(100);
+    const std::uint32_t after = dice_state;
+    seed_dice(state);
+    ASSERT_EQ(roll_die<100>(), hundred) << "draw " << draw;
+    ASSERT_EQ(dice_state, after) << "draw " << draw;
+    seed_dice(state);
+    const std::uint16_t surnames = roll_die(272);
+    seed_dice(state);
+    ASSERT_EQ(roll_die<272>(), surnames) << "draw " << draw;
+    ASSERT_EQ(dice_state, after) << "draw " << draw;
+  }
+}
+
+// A Dice works on a copy of the state and leaves it where its rolls ended.
+TEST(Dice, GoesOnWhereTheStateStandsAndLeavesItWhereItEnds) {
+  seed_dice(1);
+  {
+    Dice dice;
+    EXPECT_EQ(dice.draw(), 41);
+    EXPECT_EQ(dice.roll(100), die_face(100, 18467));
+    EXPECT_EQ(dice.roll<272>(), die_face(272, 6334));
+  }
+  EXPECT_EQ(dice_draw(), 26500);
 }
 
 TEST(Seed, KeepsTheLow32BitsOfAnyClock) {

@@ -57,13 +57,13 @@ int main(int argc, char** argv) {
       (void)std::fprintf(stderr,
                          "namedice: invalid seed in '%s': give a whole number "
                          "from 0 to 4294967295, as --seed=N\n",
-                         long_options.bad_seed);
+                         long_options.bad_seed_argument);
       return 2;
     case LongOptions::Action::run:
       break;
   }
   if (long_options.seed) {
-    dice_state = *long_options.seed;
+    seed_dice(*long_options.seed);
   }
   scan_arguments(arguments, options);
   write_names(options, out);

@@ -110,7 +110,7 @@ LongOptions scan_long_options(std::span<const char* const> arguments) {
           read_seed(text.substr(std::min(text.size(), seed_prefix.size())));
       if (!result.seed) {
         result.action = LongOptions::Action::bad_seed;
-        result.bad_seed = argument;
+        result.bad_seed_argument = argument;
         return result;
       }
     }

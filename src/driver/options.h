@@ -35,8 +35,8 @@ struct LongOptions {
     bad_seed  // a --seed whose value is no number from 0 to 4294967295
   };
   Action action = Action::run;
-  std::optional<std::uint32_t> seed;  // from --seed=N, the last one
-  const char* bad_seed = nullptr;     // the argument, for bad_seed
+  std::optional<std::uint32_t> seed;        // from --seed=N, the last one
+  const char* bad_seed_argument = nullptr;  // the argument, for bad_seed
 };
 
 // Reads --seed=N, --help and --version in order: --help and --version act at

@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{{"-f", "3"}, {1, 1, 1, 'M'}},
         ScanCase{{"-x5", "-a1", "-m2", "--5", "--seed=3"}, {1, 1, 1, 'M'}},
         ScanCase{{"f2", "n3", "x", "", "-", "--"}, {1, 1, 1, 'M'}},
+        // An option letter second does not make an option without the minus.
+        ScanCase{{"xn5", "+f3", "xs2", "/gf", " n4"}, {1, 1, 1, 'M'}},
         ScanCase{{"name", "-n2", "other", "-s3"}, {2, 1, 3, 'M'}}));
 
 TEST(ScanLongOptions, SeedsHelpAndVersion) {
@@ -125,6 +127,9 @@ TEST(ScanLongOptions, SeedsHelpAndVersion) {
            Case{{"--seed=1", "-n3"}, Action::run, 1U},
            Case{{"--seed=4294967295"}, Action::run, 4294967295U},
            Case{{"--seed=0000000000007"}, Action::bad_seed, std::nullopt},
+           // Ten digits at most, leading zeros included.
+           Case{{"--seed=0000000007"}, Action::run, 7U},
+           Case{{"--seed=00000000007"}, Action::bad_seed, std::nullopt},
            Case{{"--seed=7", "--seed=9"}, Action::run, 9U},
            Case{{"--seedling", "-seed=3"}, Action::run, std::nullopt},
            Case{{"--seed"}, Action::bad_seed, std::nullopt},
@@ -149,7 +154,7 @@ TEST(ScanLongOptions, SeedsHelpAndVersion) {
     if (c.action != Action::bad_seed) {
       EXPECT_EQ(options.seed, c.seed) << words;
     } else {
-      EXPECT_NE(options.bad_seed, nullptr) << words;
+      EXPECT_NE(options.bad_seed_argument, nullptr) << words;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 class OutputBuffer {
@@ -17,14 +18,14 @@ class OutputBuffer {
   // Appends `text`. Once a write has failed, further text is dropped.
   void write(std::string_view text);
 
-  // Returns room for `size` bytes (at most BLOCK_SIZE) after the gathered
-  // text, handing the block on first if it lacks that room, so that a
-  // producer can write its text in place. commit() then keeps what it wrote.
-  char* reserve(std::size_t size) {
+  // Returns the room after the gathered text, handing the block on first if
+  // fewer than `size` bytes (at most BLOCK_SIZE) are left, so that a producer
+  // can write its text in place. commit() then keeps what it wrote.
+  std::span<char> reserve(std::size_t size) {
     if (BLOCK_SIZE - used_ < size) {
       flush();
     }
-    return block_.data() + used_;
+    return std::span<char>(block_).subspan(used_);
   }
 
   // Keeps the first `size` bytes of the room that reserve() returned.

@@ -45,7 +45,7 @@ TEST(OutputBuffer, KeepsWhatIsCommittedOfAReservation) {
   OutputBuffer out(stream.get());
   std::string expected;
   for (int i = 0; i < 5000; ++i) {
-    char* room = out.reserve(300);
+    char* room = out.reserve(300).data();
     const std::string text = std::to_string(i) + "\n";
     std::fill(room, room + 300, 'x');
     text.copy(room, text.size());

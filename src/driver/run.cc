@@ -2,6 +2,21 @@
 
 #include "names/names.h"
 
+namespace {
+
+// Composes as many of `lines` lines as the output block has room for, in
+// place at its end, which saves copying them there; at least one.
+void write_lines(const NameOptions& options, std::int32_t& lines,
+                 OutputBuffer& out) {
+  const std::span<char> room = out.reserve(NAME_LINE_ROOM);
+  const char* const end =
+      compose_lines(room.data(), room.data() + room.size(), lines,
+                    {options.gender, options.first_count, options.sur_count});
+  out.commit(static_cast<std::size_t>(end - room.data()));
+}
+
+}  // namespace
+
 void write_usage(OutputBuffer& out, const char* program_name) {
   const bool named = program_name != nullptr && program_name[0] != '\0';
   out.write("Usage :\n\n");
@@ -27,18 +42,13 @@ void write_version(OutputBuffer& out) {
 }
 
 void write_name(const NameOptions& options, OutputBuffer& out) {
-  // The line is composed in place at the end of the output, which saves
-  // copying it there. It starts empty, and stays so when compose_name()
-  // refuses the counts.
-  NameLine name_line{out.reserve(NAME_LINE_SIZE + 1), 0};
-  compose_name(&name_line, options.gender, options.first_count,
-               options.sur_count);
-  name_line.text[name_line.length] = '\n';
-  out.commit(name_line.length + 1);
+  std::int32_t lines = 1;
+  write_lines(options, lines, out);
 }
 
 void write_names(const NameOptions& options, OutputBuffer& out) {
-  for (std::int32_t i = 0; i < options.name_count && !out.failed(); ++i) {
-    write_name(options, out);
+  std::int32_t lines = options.name_count;
+  while (lines > 0 && !out.failed()) {
+    write_lines(options, lines, out);
   }
 }

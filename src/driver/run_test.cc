@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "dice/dice.h"
@@ -15,7 +18,7 @@ namespace {
 std::string names_for(std::uint32_t seed, const NameOptions& options) {
   CaptureStream stream;
   OutputBuffer out(stream.get());
-  dice_state = seed;
+  seed_dice(seed);
   write_names(options, out);
   EXPECT_TRUE(out.flush());
   return stream.contents();
@@ -79,10 +82,10 @@ TEST(WriteNames, OneFreshLinePerName) {
   NameOptions three{3, 2, 1, 'f'};
   const std::string text = names_for(1, three);
   // Each line is composed afresh with the next rolls.
-  dice_state = 1;
+  seed_dice(1);
   std::string expected;
   for (int i = 0; i < 3; ++i) {
-    char storage[NAME_LINE_SIZE];
+    char storage[NAME_LINE_CAPACITY];
     NameLine line{storage, 0};
     compose_name(&line, 'f', 2, 1);
     expected += std::string(line.view()) + '\n';
@@ -113,20 +116,67 @@ TEST(WriteNames, CountsBelowOne) {
 TEST(WriteNames, StopsSoonAfterTheOutputFails) {
   FailingStream stream;
   OutputBuffer out(stream.get());
-  dice_state = 1;
+  seed_dice(1);
   const NameOptions endless{std::numeric_limits<std::int32_t>::max(), 1, 1,
                             'M'};
   write_names(endless, out);
   EXPECT_TRUE(out.failed());
   // Two draws a line: the loop ended within one block's worth of lines.
   const std::uint32_t end_state = dice_state;
-  dice_state = 1;
+  seed_dice(1);
   int draws = 0;
   while (dice_state != end_state && draws < 2 * 65536) {
     dice_draw();
     ++draws;
   }
   EXPECT_EQ(dice_state, end_state);
+}
+
+// The run loop composes each line in place at the end of the output block:
+// a line that starts where just enough room is left must come out whole and
+// write nothing past the block. The buffer sits on the heap with a canary
+// behind it, so that an overrun shows with or without a sanitizer.
+TEST(WriteNames, ComposesLinesUpToTheVeryEndOfTheBlock) {
+  struct Guarded {
+    explicit Guarded(std::FILE* stream) : out(stream) { canary.fill('#'); }
+    OutputBuffer out;
+    std::array<char, 64> canary;
+  };
+  const std::string filler(OutputBuffer::BLOCK_SIZE - NAME_LINE_ROOM, '.');
+  for (std::uint32_t seed = 0; seed < 300; ++seed) {
+    for (const NameOptions options :
+         {NameOptions{2, 100, 1, 'M'}, NameOptions{2, 1, 100, 'x'},
+          NameOptions{2, 1, 1, 'M'}}) {
+      CaptureStream stream;
+      const auto guarded = std::make_unique<Guarded>(stream.get());
+      guarded->out.write(filler);
+      seed_dice(seed);
+      write_names(options, guarded->out);
+      ASSERT_TRUE(std::all_of(guarded->canary.begin(), guarded->canary.end(),
+                              [](char c) { return c == '#'; }))
+          << "seed " << seed << " -f" << options.first_count;
+      ASSERT_TRUE(guarded->out.flush());
+      ASSERT_EQ(stream.contents(), filler + names_for(seed, options))
+          << "seed " << seed;
+    }
+  }
+}
+
+// Once a write has failed, nothing more reaches the stream, even one that
+// would take it.
+TEST(WriteNames, NothingReachesTheStreamAfterAFailedWrite) {
+  FlakyStream stream;
+  if (stream.get() == nullptr) {
+    GTEST_SKIP() << "needs a stream that fails once (glibc's fopencookie)";
+  }
+  OutputBuffer out(stream.get());
+  seed_dice(1);
+  write_names({3, 1, 1, 'M'}, out);
+  EXPECT_FALSE(out.flush()) << "the first write fails";
+  write_names({3, 1, 1, 'M'}, out);
+  out.write("more\n");
+  EXPECT_FALSE(out.flush());
+  EXPECT_EQ(stream.written(), "");
 }
 
 }  // namespace

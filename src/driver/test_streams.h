@@ -3,6 +3,7 @@
 #ifndef NAMEDICE_DRIVER_TEST_STREAMS_H_
 #define NAMEDICE_DRIVER_TEST_STREAMS_H_
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -67,6 +68,48 @@ class FailingStream {
  private:
   std::filesystem::path path_;
   std::FILE* file_;
+};
+
+// An unbuffered stream whose first write fails and whose later writes are
+// kept, to show that a writer stops at the first failure. It needs glibc's
+// fopencookie(); elsewhere get() returns null.
+class FlakyStream {
+ public:
+  FlakyStream() {
+#ifdef __GLIBC__
+    file_ = fopencookie(this, "w",
+                        {nullptr, &FlakyStream::write, nullptr, nullptr});
+    if (file_ != nullptr) {
+      (void)std::setvbuf(file_, nullptr, _IONBF, 0);
+    }
+#endif
+  }
+  ~FlakyStream() {
+    if (file_ != nullptr) {
+      (void)std::fclose(file_);
+    }
+  }
+  FlakyStream(const FlakyStream&) = delete;
+  FlakyStream& operator=(const FlakyStream&) = delete;
+
+  std::FILE* get() const { return file_; }
+  const std::string& written() const { return written_; }
+
+ private:
+  static ssize_t write(void* cookie, const char* text, std::size_t size) {
+    auto* self = static_cast<FlakyStream*>(cookie);
+    if (!self->failed_once_) {
+      self->failed_once_ = true;
+      errno = EIO;
+      return 0;  // fopencookie's way to report a failed write
+    }
+    self->written_.append(text, size);
+    return static_cast<ssize_t>(size);
+  }
+
+  std::FILE* file_ = nullptr;
+  bool failed_once_ = false;
+  std::string written_;
 };
 
 #endif  // NAMEDICE_DRIVER_TEST_STREAMS_H_

@@ -12,14 +12,15 @@
 #include <span>
 #include <string_view>
 
-inline constexpr std::size_t MALE_FIRST_COUNT = 100;
-inline constexpr std::size_t FEMALE_FIRST_COUNT = 100;
-inline constexpr std::size_t SUR_COUNT = 272;
+inline constexpr std::size_t MALE_FIRST_NAMES_SIZE = 100;
+inline constexpr std::size_t FEMALE_FIRST_NAMES_SIZE = 100;
+inline constexpr std::size_t SUR_NAMES_SIZE = 272;
 
 // Positions 0-99 male given names, 100-199 female given names, 200-471
 // surnames.
-inline constexpr std::array<std::string_view,
-                            MALE_FIRST_COUNT + FEMALE_FIRST_COUNT + SUR_COUNT>
+inline constexpr std::array<std::string_view, MALE_FIRST_NAMES_SIZE +
+                                                  FEMALE_FIRST_NAMES_SIZE +
+                                                  SUR_NAMES_SIZE>
     name_table = {
         // clang-format off
         // male given names
@@ -76,12 +77,13 @@ inline constexpr std::array<std::string_view,
         // clang-format on
 };
 
-inline constexpr std::span<const std::string_view, MALE_FIRST_COUNT>
-    male_first_names{name_table.data(), MALE_FIRST_COUNT};
-inline constexpr std::span<const std::string_view, FEMALE_FIRST_COUNT>
-    female_first_names{name_table.data() + MALE_FIRST_COUNT,
-                       FEMALE_FIRST_COUNT};
-inline constexpr std::span<const std::string_view, SUR_COUNT> sur_names{
-    name_table.data() + MALE_FIRST_COUNT + FEMALE_FIRST_COUNT, SUR_COUNT};
+inline constexpr std::span<const std::string_view, MALE_FIRST_NAMES_SIZE>
+    male_first_names{name_table.data(), MALE_FIRST_NAMES_SIZE};
+inline constexpr std::span<const std::string_view, FEMALE_FIRST_NAMES_SIZE>
+    female_first_names{name_table.data() + MALE_FIRST_NAMES_SIZE,
+                       FEMALE_FIRST_NAMES_SIZE};
+inline constexpr std::span<const std::string_view, SUR_NAMES_SIZE> sur_names{
+    name_table.data() + MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE,
+    SUR_NAMES_SIZE};
 
 #endif  // NAMEDICE_NAMES_NAME_TABLE_H_

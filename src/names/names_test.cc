@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "dice/dice.h"
 #include "dice/dice_test_support.h"
@@ -15,8 +17,8 @@ namespace {
 
 std::string compose_from(std::uint32_t state, char gender,
                          std::int32_t first_count, std::int32_t sur_count) {
-  dice_state = state;
-  char storage[NAME_LINE_SIZE];
+  seed_dice(state);
+  char storage[NAME_LINE_CAPACITY];
   NameLine line{storage, 0};
   compose_name(&line, gender, first_count, sur_count);
   return std::string(line.view());
@@ -24,7 +26,7 @@ std::string compose_from(std::uint32_t state, char gender,
 
 std::string model_compose(std::uint32_t state, char gender,
                           std::int32_t first_count, std::int32_t sur_count) {
-  dice_state = state;
+  seed_dice(state);
   return model_line(gender, first_count, sur_count);
 }
 
@@ -100,9 +102,9 @@ TEST(ComposeName, KnownLinesFromStateOne) {
 TEST(ComposeName, PicksTheEntryOfTheRollForEveryDraw) {
   for (std::uint32_t draw = 0; draw < DRAW_RANGE; ++draw) {
     const std::uint32_t state = state_before_draw(draw);
-    dice_state = state;
+    seed_dice(state);
     const std::string surname(sur_names[roll_die(272) - 1U]);
-    dice_state = state;
+    seed_dice(state);
     const std::string given(male_first_names[roll_die(100) - 1U]);
     const std::string line =
         given + ' ' + std::string(sur_names[roll_die(272) - 1U]) + ' ';
@@ -120,14 +122,14 @@ TEST(ComposeName, CountsBelowOneLeaveLineAndDiceAlone) {
   for (const Case& c :
        {Case{'M', 0, 1}, Case{'M', 1, 0}, Case{'f', -1, 3}, Case{'f', 3, -1},
         Case{'x', 0, 1}, Case{'M', lowest, lowest}}) {
-    char storage[NAME_LINE_SIZE] = "kept";
+    char storage[NAME_LINE_CAPACITY] = "kept";
     NameLine line{storage, 4};
-    dice_state = 99;
+    seed_dice(99);
     compose_name(&line, c.gender, c.first_count, c.sur_count);
     EXPECT_EQ(line.view(), "kept") << c.first_count << ' ' << c.sur_count;
     EXPECT_EQ(dice_state, 99U) << c.first_count << ' ' << c.sur_count;
   }
-  dice_state = 99;
+  seed_dice(99);
   compose_name(nullptr, 'M', 1, 1);
   EXPECT_EQ(dice_state, 99U);
 }
@@ -175,7 +177,7 @@ TEST(ComposeName, StopsAtTheLimitWithThePartThatCrossedIt) {
 
   // Given names alone fill the line: no surname follows.
   const std::string line = compose_from(1, 'M', 1000, 5);
-  dice_state = 1;
+  seed_dice(1);
   std::string given;
   while (given.size() <= NAME_LINE_LIMIT) {
     given += male_first_names[roll_die(100) - 1U];
@@ -191,6 +193,69 @@ TEST(ComposeName, ReachesTheLargestPossibleLine) {
     reached = compose_from(seed, 'M', 1000, 1).size() == NAME_LINE_MAX;
   }
   EXPECT_TRUE(reached);
+}
+
+// compose_lines() takes faster paths for shapes whose lines cannot reach the
+// limit; every shape around that boundary, for each gender, must give line
+// for line what compose_name() gives, from the same rolls.
+TEST(ComposeLines, WritesWhatComposeNameWouldLineByLine) {
+  constexpr std::int32_t LINES = 40;
+  std::vector<char> text(LINES * NAME_LINE_ROOM);
+  for (const char gender : {'M', 'f', 'x'}) {
+    for (std::int32_t first = 0; first <= 12; ++first) {
+      for (std::int32_t sur = 0; sur <= 20; ++sur) {
+        for (const std::uint32_t seed : {1U, 0xC0FFEEU, 4294967295U}) {
+          std::string expected;
+          seed_dice(seed);
+          char storage[NAME_LINE_CAPACITY];
+          NameLine line{storage, 0};
+          for (int i = 0; i < LINES; ++i) {
+            compose_name(&line, gender, first, sur);
+            expected += std::string(line.view()) + '\n';
+          }
+          const std::uint32_t end_state = dice_state;
+
+          seed_dice(seed);
+          std::int32_t lines = LINES;
+          const char* end =
+              compose_lines(text.data(), text.data() + text.size(), lines,
+                            {gender, first, sur});
+          ASSERT_EQ(lines, 0);
+          ASSERT_EQ(std::string(static_cast<const char*>(text.data()), end),
+                    expected)
+              << gender << " -f" << first << " -s" << sur << " seed " << seed;
+          ASSERT_EQ(dice_state, end_state);
+        }
+      }
+    }
+  }
+}
+
+// A line is written only while NAME_LINE_ROOM bytes are left, whatever its
+// shape, and nothing is written past `end`.
+TEST(ComposeLines, StopsWhereTheRoomEnds) {
+  for (const NameShape shape :
+       {NameShape{'M', 1, 1}, NameShape{'M', 100, 1}, NameShape{'x', 3, 0}}) {
+    std::vector<char> text(3 * NAME_LINE_ROOM + 64, '#');
+    for (const std::size_t size :
+         {NAME_LINE_ROOM - 1, NAME_LINE_ROOM, 3 * NAME_LINE_ROOM}) {
+      std::fill(text.begin(), text.end(), '#');
+      std::int32_t lines = 1000;
+      seed_dice(5);
+      const char* end =
+          compose_lines(text.data(), text.data() + size, lines, shape);
+      EXPECT_GE(end - text.data(), size < NAME_LINE_ROOM ? 0 : 1);
+      EXPECT_EQ(1000 - lines,
+                std::count(static_cast<const char*>(text.data()), end, '\n'));
+      EXPECT_GT(static_cast<std::size_t>(text.data() + size - end), 0U);
+      EXPECT_TRUE(std::all_of(text.data() + size, text.data() + text.size(),
+                              [](char c) { return c == '#'; }))
+          << shape.first_count << " in " << size;
+      if (size < NAME_LINE_ROOM) {
+        EXPECT_EQ(lines, 1000);
+      }
+    }
+  }
 }
 
 }  // namespace
