@@ -1,8 +1,15 @@
-// Time to compose one line, and to compose and buffer one output line.
+// Time to compose one line, and to compose and buffer the lines of a run,
+// against the floor for the latter: the same block writer filled with a
+// fixed line of the same mean length. At the end it prints the ratio of each
+// run loop to its floor.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <numeric>
+#include <string>
 
 #include "dice/dice.h"
 #include "driver/options.h"
@@ -12,12 +19,14 @@
 
 namespace {
 
+constexpr std::int32_t LINES_PER_ITERATION = 1 << 20;
+
 void BM_ComposeName(benchmark::State& state) {
   const auto first_count = static_cast<std::int32_t>(state.range(0));
   const auto sur_count = static_cast<std::int32_t>(state.range(1));
-  char storage[NAME_LINE_SIZE];
+  char storage[NAME_LINE_CAPACITY];
   NameLine line{storage, 0};
-  dice_state = 1;
+  seed_dice(1);
   for (auto _ : state) {
     compose_name(&line, 'M', first_count, sur_count);
     benchmark::DoNotOptimize(line);
@@ -26,17 +35,22 @@ void BM_ComposeName(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeName)->Args({1, 1})->Args({3, 3});
 
-// The run loop into a stream that discards everything: composing, buffering
-// and handing blocks on, without the cost of a real device.
-void BM_WriteNames(benchmark::State& state) {
+// A stream that discards everything, so that no device's cost is measured.
+std::FILE* open_sink() {
   std::FILE* sink = std::fopen("/dev/null", "wb");
   (void)std::setvbuf(sink, nullptr, _IONBF, 0);
+  return sink;
+}
+
+// The run loop: composing, buffering and handing blocks on.
+void BM_WriteNames(benchmark::State& state) {
+  std::FILE* sink = open_sink();
   OutputBuffer out(sink);
   NameOptions options;
-  options.name_count = 1 << 20;
+  options.name_count = LINES_PER_ITERATION;
   options.first_count = static_cast<std::int32_t>(state.range(0));
   options.sur_count = static_cast<std::int32_t>(state.range(1));
-  dice_state = 1;
+  seed_dice(1);
   for (auto _ : state) {
     write_names(options, out);
   }
@@ -46,6 +60,89 @@ void BM_WriteNames(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteNames)->Args({1, 1})->Args({3, 3});
 
+// The mean length of an entry of `list` with its space.
+double mean_part(std::span<const std::string_view> list) {
+  return std::accumulate(list.begin(), list.end(), 0.0,
+                         [](double sum, std::string_view entry) {
+                           return sum + static_cast<double>(entry.size());
+                         }) /
+             static_cast<double>(list.size()) +
+         1;
+}
+
+// The floor of the run loop: a fixed line of the mean length of a male line
+// of that many given names and surnames, stored once per line in the same
+// blocks, in the same 32-byte copies the run loop makes.
+void BM_WriteNamesFloor(benchmark::State& state) {
+  const auto length = static_cast<std::size_t>(
+      static_cast<double>(state.range(0)) * mean_part(male_first_names) +
+      static_cast<double>(state.range(1)) * mean_part(sur_names) + 0.5);
+  char line[NAME_LINE_CAPACITY + NAME_SLOT_SIZE];
+  std::memset(line, 'x', sizeof line);
+  line[length - 1] = '\n';
+  std::FILE* sink = open_sink();
+  OutputBuffer out(sink);
+  for (auto _ : state) {
+    std::int32_t lines = LINES_PER_ITERATION;
+    while (lines > 0) {
+      const std::span<char> room = out.reserve(NAME_LINE_ROOM);
+      char* text = room.data();
+      const char* const end = text + room.size();
+      for (;
+           lines > 0 && static_cast<std::size_t>(end - text) >= NAME_LINE_ROOM;
+           --lines) {
+        for (std::size_t at = 0; at < length; at += NAME_SLOT_SIZE) {
+          std::memcpy(text + at, line + at, NAME_SLOT_SIZE);
+        }
+        text += length;
+      }
+      out.commit(static_cast<std::size_t>(text - room.data()));
+    }
+  }
+  out.flush();
+  (void)std::fclose(sink);
+  state.SetItemsProcessed(state.iterations() * LINES_PER_ITERATION);
+}
+BENCHMARK(BM_WriteNamesFloor)->Args({1, 1})->Args({3, 3});
+
+// Reports as the console does, and keeps each benchmark's processor time
+// (steadier than wall time on a shared machine).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}  // no colours
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && run.error_occurred == false) {
+        times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      }
+    }
+  }
+
+  // Prints the ratio of each run loop to its floor.
+  void PrintRatios() const {
+    for (const char* shape : {"1/1", "3/3"}) {
+      const auto loop = times_.find(std::string("BM_WriteNames/") + shape);
+      const auto floor =
+          times_.find(std::string("BM_WriteNamesFloor/") + shape);
+      if (loop != times_.end() && floor != times_.end()) {
+        std::printf("run loop / floor, -f%c -s%c: %.2f\n", shape[0], shape[2],
+                    loop->second / floor->second);
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+}

@@ -1,8 +1,8 @@
 // Fuzzes the argument scans and the run loop. The input is an argument
 // vector, the arguments separated by NUL bytes; its first four bytes, where
 // there are that many, are the dice state unless a --seed sets it. The run
-// goes into memory, and every line is checked against a plain restatement of
-// the rules.
+// goes into memory, and every line is checked against compose_name(), which
+// takes no fast path, and against a plain restatement of the rules.
 
 #include <cstddef>
 #include <cstdint>
@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   const LongOptions long_options = scan_long_options(arguments);
   if (long_options.action == LongOptions::Action::bad_seed) {
-    check(long_options.bad_seed != nullptr, "a bad seed names its argument",
-          "");
+    check(long_options.bad_seed_argument != nullptr,
+          "a bad seed names its argument", "");
     return 0;
   }
   if (long_options.seed) {
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::FILE* sink = open_memstream(&buffer, &buffer_size);
   {
     OutputBuffer out(sink);
-    dice_state = state;
+    seed_dice(state);
     write_names(options, out);
     check(out.flush(), "the memory sink took every block", "");
   }
@@ -88,8 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string output(buffer, buffer_size);
   std::free(buffer);
 
+  // The run loop's fast paths against compose_name()'s general one, from the
+  // same rolls, and both against the plain model.
   const bool composes = options.first_count >= 1 && options.sur_count >= 1;
-  dice_state = state;
+  std::uint32_t general_state = state;
+  std::uint32_t model_state = state;
+  char storage[NAME_LINE_CAPACITY];
+  NameLine general{storage, 0};
   std::size_t start = 0;
   std::int32_t lines = 0;
   for (std::size_t end = output.find('\n'); end != std::string::npos;
@@ -103,9 +108,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
     check(!line.empty() && line.back() == ' ', "a line ends in a space", line);
     check(line.size() <= NAME_LINE_MAX, "a line fits the longest line", line);
+    seed_dice(general_state);
+    compose_name(&general, options.gender, options.first_count,
+                 options.sur_count);
+    general_state = dice_state;
+    check(line == general.view(), "the run loop composes as compose_name()",
+          line);
+    seed_dice(model_state);
     check(line == model_line(options.gender, options.first_count,
                              options.sur_count),
           "the line follows the rules", line);
+    model_state = dice_state;
   }
   check(start == output.size(), "the output ends with a newline", "");
   check(lines == (options.name_count > 0 ? options.name_count : 0),
