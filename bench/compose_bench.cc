@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -74,9 +75,9 @@ double mean_part(std::span<const std::string_view> list) {
 // of that many given names and surnames, stored once per line in the same
 // blocks, in the same 32-byte copies the run loop makes.
 void BM_WriteNamesFloor(benchmark::State& state) {
-  const auto length = static_cast<std::size_t>(
+  const auto length = static_cast<std::size_t>(std::lround(
       static_cast<double>(state.range(0)) * mean_part(male_first_names) +
-      static_cast<double>(state.range(1)) * mean_part(sur_names) + 0.5);
+      static_cast<double>(state.range(1)) * mean_part(sur_names)));
   char line[NAME_LINE_CAPACITY + NAME_SLOT_SIZE];
   std::memset(line, 'x', sizeof line);
   line[length - 1] = '\n';
@@ -114,7 +115,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.error_occurred == false) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
         times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
       }
     }
