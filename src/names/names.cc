@@ -107,7 +107,7 @@ std::size_t longest_plain_line(std::span<const PaddedEntry> given,
       static_cast<std::uint64_t>(given.empty() ? 0 : shape.first_count);
   const auto sur = static_cast<std::uint64_t>(shape.sur_count);
   const std::uint64_t longest = first * given_longest + sur * sur_longest;
-  return longest <= NAME_LINE_LIMIT ? longest + 1 : 0;
+  return longest <= NAME_LINE_LIMIT ? static_cast<std::size_t>(longest) + 1 : 0;
 }
 
 // Lines of a shape that cannot reach the limit: each is its parts, with no
