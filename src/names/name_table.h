@@ -7,6 +7,7 @@
 #ifndef NAMEDICE_NAMES_NAME_TABLE_H_
 #define NAMEDICE_NAMES_NAME_TABLE_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
@@ -85,5 +86,9 @@ inline constexpr std::span<const std::string_view, FEMALE_FIRST_NAMES_SIZE>
 inline constexpr std::span<const std::string_view, SUR_NAMES_SIZE> sur_names{
     name_table.data() + MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE,
     SUR_NAMES_SIZE};
+
+// The longest entry of any list.
+inline constexpr std::size_t LONGEST_NAME =
+    std::ranges::max(name_table, {}, &std::string_view::size).size();
 
 #endif  // NAMEDICE_NAMES_NAME_TABLE_H_

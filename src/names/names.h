@@ -16,10 +16,6 @@
 // append, so the last part of a line may carry it past this length.
 inline constexpr std::size_t NAME_LINE_LIMIT = 236;
 
-// The longest entry of any list.
-inline constexpr std::size_t LONGEST_NAME =
-    std::ranges::max(name_table, {}, &std::string_view::size).size();
-
 // The longest line there can be: a line at the limit plus the longest entry
 // and its space.
 inline constexpr std::size_t NAME_LINE_MAX = NAME_LINE_LIMIT + LONGEST_NAME + 1;
@@ -59,8 +55,40 @@ struct NameShape {
   std::int32_t sur_count;
 };
 
-// The room compose_lines() needs for one line: its storage and a newline.
+// How compose_lines() writes each line's parts. Every style shows the parts
+// compose_name() picks, with the same rolls and the same limit.
+enum class LineFormat {
+  text,   // each part followed by a space, as compose_name() writes them
+  tsv,    // the given names, a tab, the surnames; parts joined by a space
+  csv,    // the same two fields as CSV (RFC 4180), quoted where needed
+  jsonl,  // {"given":[...],"surnames":[...]}
+};
+
+struct LineStyle {
+  LineFormat format = LineFormat::text;
+  bool plain = false;  // each entry in its plain form (names/plain_names.h)
+};
+
+// The shortest entry of any list, and so the most parts a line can hold: all
+// but the last stay within the limit.
+inline constexpr std::size_t SHORTEST_NAME =
+    std::ranges::min(name_table, {}, &std::string_view::size).size();
+inline constexpr std::size_t NAME_LINE_PARTS =
+    NAME_LINE_LIMIT / (SHORTEST_NAME + 1) + 1;
+
+// The room compose_lines() needs for one line in the default style: its
+// storage and a newline.
 inline constexpr std::size_t NAME_LINE_ROOM = NAME_LINE_CAPACITY + 1;
+
+// The room for one line in any other style: a slot for each part, and the
+// brackets, quotes and separators around them.
+inline constexpr std::size_t STYLED_LINE_ROOM =
+    NAME_LINE_PARTS * NAME_SLOT_SIZE + 32;
+
+constexpr std::size_t line_room(const LineStyle& style) {
+  return style.format == LineFormat::text && !style.plain ? NAME_LINE_ROOM
+                                                          : STYLED_LINE_ROOM;
+}
 
 // Writes lines, each what compose_name() would leave in its line followed by
 // a newline, from `out` on, while `lines` is above 0 and at least
@@ -68,7 +96,11 @@ inline constexpr std::size_t NAME_LINE_ROOM = NAME_LINE_CAPACITY + 1;
 // refuses gives empty lines. Lowers `lines` by the lines written and returns
 // the end of what was written. The same rolls, the same bytes as line after
 // line of compose_name(), only faster.
+//
+// In another `style` the same parts are written in that style, while
+// line_room(style) bytes are left; a refused line is then empty, or in jsonl
+// {"given":[],"surnames":[]}.
 char* compose_lines(char* out, const char* end, std::int32_t& lines,
-                    const NameShape& shape);
+                    const NameShape& shape, const LineStyle& style = {});
 
 #endif  // NAMEDICE_NAMES_NAMES_H_

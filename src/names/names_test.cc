@@ -4,14 +4,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dice/dice.h"
 #include "dice/dice_test_support.h"
 #include "names/name_model.h"
 #include "names/name_table.h"
+#include "names/plain_names.h"
+#include "names/slots.h"
 
 namespace {
 
@@ -231,30 +237,221 @@ TEST(ComposeLines, WritesWhatComposeNameWouldLineByLine) {
   }
 }
 
-// A line is written only while NAME_LINE_ROOM bytes are left, whatever its
-// shape, and nothing is written past `end`.
+// A line is written only while line_room() bytes are left, whatever its
+// shape and style, and nothing is written past `end`.
 TEST(ComposeLines, StopsWhereTheRoomEnds) {
-  for (const NameShape shape :
-       {NameShape{'M', 1, 1}, NameShape{'M', 100, 1}, NameShape{'x', 3, 0}}) {
-    std::vector<char> text(3 * NAME_LINE_ROOM + 64, '#');
-    for (const std::size_t size :
-         {NAME_LINE_ROOM - 1, NAME_LINE_ROOM, 3 * NAME_LINE_ROOM}) {
-      std::fill(text.begin(), text.end(), '#');
-      std::int32_t lines = 1000;
-      seed_dice(5);
-      const char* end =
-          compose_lines(text.data(), text.data() + size, lines, shape);
-      EXPECT_GE(end - text.data(), size < NAME_LINE_ROOM ? 0 : 1);
-      EXPECT_EQ(1000 - lines,
-                std::count(static_cast<const char*>(text.data()), end, '\n'));
-      EXPECT_GT(static_cast<std::size_t>(text.data() + size - end), 0U);
-      EXPECT_TRUE(std::all_of(text.data() + size, text.data() + text.size(),
-                              [](char c) { return c == '#'; }))
-          << shape.first_count << " in " << size;
-      if (size < NAME_LINE_ROOM) {
-        EXPECT_EQ(lines, 1000);
+  for (const LineStyle style :
+       {LineStyle{}, LineStyle{LineFormat::jsonl, false},
+        LineStyle{LineFormat::csv, true}}) {
+    const std::size_t room = line_room(style);
+    for (const NameShape shape :
+         {NameShape{'M', 1, 1}, NameShape{'M', 100, 1}, NameShape{'x', 3, 0},
+          NameShape{'x', 1, 1000}}) {
+      std::vector<char> text(3 * room + 64, '#');
+      for (const std::size_t size : {room - 1, room, 3 * room}) {
+        std::fill(text.begin(), text.end(), '#');
+        std::int32_t lines = 1000;
+        seed_dice(5);
+        const char* end =
+            compose_lines(text.data(), text.data() + size, lines, shape, style);
+        EXPECT_GE(end - text.data(), size < room ? 0 : 1);
+        EXPECT_EQ(1000 - lines,
+                  std::count(static_cast<const char*>(text.data()), end, '\n'));
+        EXPECT_GT(static_cast<std::size_t>(text.data() + size - end), 0U);
+        EXPECT_TRUE(std::all_of(text.data() + size, text.data() + text.size(),
+                                [](char c) { return c == '#'; }))
+            << shape.first_count << " in " << size;
+        if (size < room) {
+          EXPECT_EQ(lines, 1000);
+        }
       }
     }
+  }
+}
+
+// The lines compose_lines() writes from `seed` in `style`, without their
+// newlines.
+std::vector<std::string> styled_lines(std::uint32_t seed,
+                                      const NameShape& shape,
+                                      const LineStyle& style,
+                                      std::int32_t count) {
+  std::vector<char> text(static_cast<std::size_t>(count) * line_room(style));
+  seed_dice(seed);
+  std::int32_t lines = count;
+  const char* end = compose_lines(text.data(), text.data() + text.size(), lines,
+                                  shape, style);
+  EXPECT_EQ(lines, 0);
+  std::vector<std::string> result;
+  const char* start = text.data();
+  for (const char* at = start; at != end; ++at) {
+    if (*at == '\n') {
+      result.emplace_back(start, at);
+      start = at + 1;
+    }
+  }
+  EXPECT_EQ(start, end);
+  return result;
+}
+
+std::string joined(const std::vector<std::string>& parts,
+                   std::string_view with) {
+  std::string text;
+  for (const std::string& part : parts) {
+    text += (text.empty() ? "" : std::string(with)) + part;
+  }
+  return text;
+}
+
+std::string csv_field(const std::string& field) {
+  if (field.find_first_of(",\"") == std::string::npos) {
+    return field;
+  }
+  std::string quoted = "\"";
+  for (char c : field) {
+    quoted += c == '"' ? "\"\"" : std::string(1, c);
+  }
+  return quoted + '"';
+}
+
+// The plain form of a listed entry.
+std::string plain_of(const std::string& entry) {
+  const auto* at = std::find(name_table.begin(), name_table.end(), entry);
+  EXPECT_NE(at, name_table.end()) << entry;
+  return at == name_table.end()
+             ? ""
+             : std::string(plain_table[static_cast<std::size_t>(
+                   at - name_table.begin())]);
+}
+
+// Every style shows the parts the default one does, from the same rolls: the
+// parts read back from jsonl (with a JSON parser) make the text line, the
+// tsv and csv fields, and in their plain forms the --plain lines.
+TEST(ComposeLines, EveryStyleShowsTheSameParts) {
+  using nlohmann::json;
+  constexpr std::int32_t LINES = 3;
+  struct Shape {
+    std::int32_t first_count, sur_count;
+  };
+  for (const char gender : {'M', 'f', 'x'}) {
+    for (const Shape s :
+         {Shape{1, 1}, Shape{3, 3}, Shape{0, 2}, Shape{2, 0}, Shape{8, 2},
+          Shape{12, 20}, Shape{1000, 1}, Shape{1, 1000}}) {
+      const NameShape shape{gender, s.first_count, s.sur_count};
+      const bool refused = s.first_count < 1 || s.sur_count < 1;
+      for (std::uint32_t seed = 0; seed < 50; ++seed) {
+        const auto lines = [&](LineFormat format, bool plain) {
+          return styled_lines(seed, shape, {format, plain}, LINES);
+        };
+        const auto text = lines(LineFormat::text, false);
+        const auto tsv = lines(LineFormat::tsv, false);
+        const auto csv = lines(LineFormat::csv, false);
+        const auto jsonl = lines(LineFormat::jsonl, false);
+        const auto plain_text = lines(LineFormat::text, true);
+        const auto plain_tsv = lines(LineFormat::tsv, true);
+        const auto plain_jsonl = lines(LineFormat::jsonl, true);
+        for (std::size_t i = 0; i < LINES; ++i) {
+          SCOPED_TRACE(::testing::Message()
+                       << gender << " -f" << s.first_count << " -s"
+                       << s.sur_count << " seed " << seed << " line " << i);
+          const json parsed = json::parse(jsonl[i]);
+          const json plain_parsed = json::parse(plain_jsonl[i]);
+          ASSERT_EQ(parsed.size(), 2U);
+          const auto given = parsed.at("given").get<std::vector<std::string>>();
+          const auto sur =
+              parsed.at("surnames").get<std::vector<std::string>>();
+          std::vector<std::string> plain_given;
+          std::vector<std::string> plain_sur;
+          std::ranges::transform(given, std::back_inserter(plain_given),
+                                 plain_of);
+          std::ranges::transform(sur, std::back_inserter(plain_sur), plain_of);
+          EXPECT_EQ(plain_parsed.at("given"), json(plain_given));
+          EXPECT_EQ(plain_parsed.at("surnames"), json(plain_sur));
+          if (refused) {
+            EXPECT_TRUE(given.empty() && sur.empty());
+            for (const auto* style : {&text, &tsv, &csv, &plain_text}) {
+              EXPECT_EQ((*style)[i], "");
+            }
+            continue;
+          }
+          EXPECT_FALSE(given.empty() && sur.empty());
+          EXPECT_EQ(gender == 'x', given.empty());
+          std::vector<std::string> all = given;
+          all.insert(all.end(), sur.begin(), sur.end());
+          std::vector<std::string> plain_all = plain_given;
+          plain_all.insert(plain_all.end(), plain_sur.begin(), plain_sur.end());
+          EXPECT_EQ(text[i], joined(all, " ") + ' ');
+          EXPECT_EQ(plain_text[i], joined(plain_all, " ") + ' ');
+          EXPECT_EQ(tsv[i], joined(given, " ") + '\t' + joined(sur, " "));
+          EXPECT_EQ(plain_tsv[i],
+                    joined(plain_given, " ") + '\t' + joined(plain_sur, " "));
+          EXPECT_EQ(csv[i], csv_field(joined(given, " ")) + ',' +
+                                csv_field(joined(sur, " ")));
+        }
+      }
+    }
+  }
+}
+
+// The given name with a comma makes its CSV field quoted, whole; its plain
+// form needs no quotes.
+TEST(ComposeLines, QuotesTheCsvFieldThatHoldsAComma) {
+  constexpr std::string_view comma_entry = "Reinhard(t), Reinhold(wald)";
+  std::uint32_t seed = 0;
+  while (compose_from(seed, 'M', 1, 1).rfind(comma_entry, 0) != 0) {
+    ++seed;
+  }
+  const auto first_line = [seed](std::int32_t first_count, LineFormat format,
+                                 bool plain) {
+    return styled_lines(seed, {'M', first_count, 1}, {format, plain}, 1).at(0);
+  };
+  const auto parts = [&](std::int32_t first_count) {
+    const auto line = nlohmann::json::parse(
+        first_line(first_count, LineFormat::jsonl, false));
+    return std::pair(line.at("given").get<std::vector<std::string>>(),
+                     line.at("surnames").at(0).get<std::string>());
+  };
+  const auto [one, surname] = parts(1);
+  ASSERT_EQ(one.at(0), comma_entry);
+  EXPECT_EQ(first_line(1, LineFormat::csv, false),
+            "\"Reinhard(t), Reinhold(wald)\"," + surname);
+  EXPECT_EQ(first_line(1, LineFormat::csv, true), "Reinhard," + surname);
+  const auto [two, third] = parts(2);
+  ASSERT_EQ(two.size(), 2U);
+  EXPECT_EQ(first_line(2, LineFormat::csv, false),
+            "\"Reinhard(t), Reinhold(wald) " + two[1] + "\"," + third);
+  EXPECT_EQ(first_line(2, LineFormat::csv, true),
+            "Reinhard " + plain_of(two[1]) + ',' + third);
+}
+
+// The forms behind the styles escape what CSV and JSON require, although no
+// entry of the lists needs more than the quotes of a CSV field.
+TEST(EntryForms, EscapeWhatCsvAndJsonRequire) {
+  struct Case {
+    std::string_view entry, spaced, csv, json;
+    bool csv_quoted;
+  };
+  for (const Case& c : {
+           Case{"Adam", "Adam ", "Adam ", "\"Adam\",", false},
+           Case{"von Kleist", "von Kleist ", "von Kleist ", "\"von Kleist\",",
+                false},
+           Case{"A, B", "A, B ", "A, B ", "\"A, B\",", true},
+           Case{"say \"x\"", "say \"x\" ", "say \"\"x\"\" ",
+                "\"say \\\"x\\\"\",", true},
+           Case{"back\\slash", "back\\slash ", "back\\slash ",
+                "\"back\\\\slash\",", false},
+           Case{std::string_view("tab\t\x01\x1f", 6), "tab\t\x01\x1f ",
+                "tab\t\x01\x1f ", "\"tab\\u0009\\u0001\\u001f\",", false},
+           Case{"two\r\nlines", "two\r\nlines ", "two\r\nlines ",
+                "\"two\\u000d\\u000alines\",", true},
+       }) {
+    PaddedEntry slot{};
+    EXPECT_EQ(std::string_view(slot.text.data(), spaced_form(c.entry, slot)),
+              c.spaced);
+    EXPECT_EQ(std::string_view(slot.text.data(), csv_form(c.entry, slot)),
+              c.csv);
+    EXPECT_EQ(std::string_view(slot.text.data(), json_form(c.entry, slot)),
+              c.json);
+    EXPECT_EQ(csv_needs_quotes(c.entry), c.csv_quoted) << c.entry;
   }
 }
 

@@ -1,0 +1,69 @@
+// The plain form of every entry, for readers who want one name rather than
+// its variants: the text up to the first "/" or ",", with every parenthesised
+// group removed ("Bernhard(t)/Berthold(t)" is "Bernhard", "Brunhild(e)" is
+// "Brunhild"). Worked out at compile time, in the order of name_table.
+
+#ifndef NAMEDICE_NAMES_PLAIN_NAMES_H_
+#define NAMEDICE_NAMES_PLAIN_NAMES_H_
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "names/name_table.h"
+
+// A plain form, stored in place.
+struct PlainName {
+  std::array<char, LONGEST_NAME> text{};
+  std::size_t size = 0;
+};
+
+constexpr PlainName plain_name(std::string_view entry) {
+  PlainName plain;
+  int depth = 0;  // how many parentheses are open
+  for (char c : entry) {
+    if (c == '/' || c == ',') {
+      break;
+    }
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      depth = depth > 0 ? depth - 1 : 0;
+    } else if (depth == 0) {
+      plain.text.at(plain.size++) = c;
+    }
+  }
+  return plain;
+}
+
+inline constexpr auto plain_name_storage = [] {
+  std::array<PlainName, name_table.size()> plain{};
+  for (std::size_t i = 0; i < name_table.size(); ++i) {
+    plain[i] = plain_name(name_table[i]);
+  }
+  return plain;
+}();
+
+// plain_table[i] is the plain form of name_table[i].
+inline constexpr std::array<std::string_view, name_table.size()> plain_table =
+    [] {
+      std::array<std::string_view, name_table.size()> views{};
+      for (std::size_t i = 0; i < name_table.size(); ++i) {
+        views[i] = {plain_name_storage[i].text.data(),
+                    plain_name_storage[i].size};
+      }
+      return views;
+    }();
+
+inline constexpr std::span<const std::string_view, MALE_FIRST_NAMES_SIZE>
+    plain_male_first_names{plain_table.data(), MALE_FIRST_NAMES_SIZE};
+inline constexpr std::span<const std::string_view, FEMALE_FIRST_NAMES_SIZE>
+    plain_female_first_names{plain_table.data() + MALE_FIRST_NAMES_SIZE,
+                             FEMALE_FIRST_NAMES_SIZE};
+inline constexpr std::span<const std::string_view, SUR_NAMES_SIZE>
+    plain_sur_names{
+        plain_table.data() + MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE,
+        SUR_NAMES_SIZE};
+
+#endif  // NAMEDICE_NAMES_PLAIN_NAMES_H_
