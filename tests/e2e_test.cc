@@ -4,6 +4,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -371,29 +373,131 @@ TEST(Namedice, ASeedPinsTheNames) {
   }
 }
 
-TEST(Namedice, RefusesAMalformedSeed) {
-  for (const char* seed : {"--seed", "--seed=", "--seed=-1", "--seed=x",
-                           "--seed=4294967296", "--seed=1e3"}) {
-    const ProcessResult result = run_program({"namedice", "-n3", seed});
-    EXPECT_EQ(result.exit_code, 2) << seed;
-    EXPECT_EQ(result.out, "") << seed;
-    EXPECT_EQ(result.err.rfind("namedice: invalid seed in '", 0), 0U)
-        << result.err;
-    EXPECT_NE(result.err.find(seed), std::string::npos) << result.err;
-    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+// Each format and --plain, in one run, and a seed given as the next
+// argument. The parts are those of the text lines above.
+TEST(Namedice, FormatsAndPlainForms) {
+  struct Case {
+    std::vector<std::string> argv;
+    std::string text;
+  };
+  for (const Case& c : {
+           Case{{"namedice", "--seed", "1", "-gf", "-f2", "-s2", "-n2"},
+                "Agnes/Agnetha Karelia Cloos Steinhoff \n"
+                "Karoline/Karolina Hildagard(e) Glaubrecht von Kleist \n"},
+           Case{{"namedice", "--seed=1", "-gf", "-f2", "-s2", "-n2",
+                 "--format=tsv"},
+                "Agnes/Agnetha Karelia\tCloos Steinhoff\n"
+                "Karoline/Karolina Hildagard(e)\tGlaubrecht von Kleist\n"},
+           Case{{"namedice", "--seed=1", "-gf", "-f2", "-s2", "-n2", "--format",
+                 "csv"},
+                "Agnes/Agnetha Karelia,Cloos Steinhoff\n"
+                "Karoline/Karolina Hildagard(e),Glaubrecht von Kleist\n"},
+           Case{{"namedice", "--seed=1", "-gf", "-f2", "-s2", "-n2",
+                 "--format=jsonl"},
+                "{\"given\":[\"Agnes/Agnetha\",\"Karelia\"],"
+                "\"surnames\":[\"Cloos\",\"Steinhoff\"]}\n"
+                "{\"given\":[\"Karoline/Karolina\",\"Hildagard(e)\"],"
+                "\"surnames\":[\"Glaubrecht\",\"von Kleist\"]}\n"},
+           Case{{"namedice", "--seed=1", "-gf", "-f2", "-s2", "-n2", "--plain"},
+                "Agnes Karelia Cloos Steinhoff \n"
+                "Karoline Hildagard Glaubrecht von Kleist \n"},
+           Case{{"namedice", "--plain", "--seed=1", "-gf", "-f2", "-s2", "-n2",
+                 "--format=jsonl"},
+                "{\"given\":[\"Agnes\",\"Karelia\"],"
+                "\"surnames\":[\"Cloos\",\"Steinhoff\"]}\n"
+                "{\"given\":[\"Karoline\",\"Hildagard\"],"
+                "\"surnames\":[\"Glaubrecht\",\"von Kleist\"]}\n"},
+           // No given names, and counts the lines refuse.
+           Case{{"namedice", "--seed=1", "-gx", "-n2", "--format=tsv"},
+                "\tAdamski\n\tKruger\n"},
+           Case{{"namedice", "--seed=1", "-gx", "--format=jsonl"},
+                "{\"given\":[],\"surnames\":[\"Adamski\"]}\n"},
+           Case{{"namedice", "-f0", "-n2", "--format=csv"}, "\n\n"},
+           Case{{"namedice", "-s0", "--format=jsonl"},
+                "{\"given\":[],\"surnames\":[]}\n"},
+       }) {
+    const ProcessResult result = run_program(c.argv);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, as_written(c.text)) << c.argv.back();
+  }
+}
+
+// Every jsonl line of long runs parses as JSON, with the parts of the text
+// line from the same seed.
+TEST(Namedice, JsonLinesParse) {
+  for (const std::vector<std::string>& shape :
+       {std::vector<std::string>{"-n2000"},
+        std::vector<std::string>{"-n500", "-gf", "-f3", "-s3"},
+        std::vector<std::string>{"-n200", "-f1000", "--plain"},
+        std::vector<std::string>{"-n200", "-gx", "-s1000"}}) {
+    std::vector<std::string> argv{"namedice", "--seed=7"};
+    argv.insert(argv.end(), shape.begin(), shape.end());
+    const std::vector<std::string> text =
+        lines_of(as_text(run_program(argv).out));
+    argv.push_back("--format=jsonl");
+    const ProcessResult result = run_program(argv);
+    EXPECT_EQ(result.exit_code, 0);
+    const std::vector<std::string> jsonl = lines_of(as_text(result.out));
+    ASSERT_EQ(jsonl.size(), text.size());
+    for (std::size_t i = 0; i < jsonl.size(); ++i) {
+      const auto line = nlohmann::json::parse(jsonl[i]);
+      std::string parts;
+      for (const char* field : {"given", "surnames"}) {
+        for (const auto& part : line.at(field)) {
+          parts += part.get<std::string>() + ' ';
+        }
+      }
+      ASSERT_EQ(parts, text[i]) << shape[0] << " line " << i;
+    }
+  }
+}
+
+// A bad or missing value of --seed or --format: status 2, one line on
+// standard error, nothing on standard output.
+TEST(Namedice, RefusesBadValues) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const std::string seed_wanted =
+      "give a whole number from 0 to 4294967295, as --seed=N\n";
+  const std::string format_wanted =
+      "give one of text, tsv, csv, jsonl, as --format=FORMAT\n";
+  for (const Case& c : {
+           Case{{"--seed="}, "invalid seed in '--seed=': " + seed_wanted},
+           Case{{"--seed=-1"}, "invalid seed in '--seed=-1': " + seed_wanted},
+           Case{{"--seed=x"}, "invalid seed in '--seed=x': " + seed_wanted},
+           Case{{"--seed=4294967296"},
+                "invalid seed in '--seed=4294967296': " + seed_wanted},
+           Case{{"--seed=1e3"}, "invalid seed in '--seed=1e3': " + seed_wanted},
+           Case{{"--seed", "-n5"}, "invalid seed in '-n5': " + seed_wanted},
+           Case{{"--seed"}, "option '--seed' needs a value: " + seed_wanted},
+           Case{{"--format=xml"},
+                "invalid format in '--format=xml': " + format_wanted},
+           Case{{"--format="},
+                "invalid format in '--format=': " + format_wanted},
+           Case{{"--format", "JSONL"},
+                "invalid format in 'JSONL': " + format_wanted},
+           Case{{"--plain", "--format"},
+                "option '--format' needs a value: " + format_wanted},
+       }) {
+    std::vector<std::string> argv{"namedice", "-n3"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    const ProcessResult result = run_program(argv);
+    EXPECT_EQ(result.exit_code, 2) << c.arguments[0];
+    EXPECT_EQ(result.out, "") << c.arguments[0];
+    EXPECT_EQ(as_text(result.err), "namedice: " + c.message);
   }
 }
 
 TEST(Namedice, HelpAndVersion) {
   const ProcessResult help = run_program({"nd", "-n5", "--help"});
   EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.err, "");
   const std::string text = as_text(help.out);
-  EXPECT_EQ(text.find("Usage :\n\nnd [-f(number of first names)]\n"), 0U);
-  EXPECT_NE(text.find("default is one male name with one first and sur "
-                      "name\n\n   [--seed=N]"),
-            std::string::npos);
-  EXPECT_EQ(text.substr(text.size() - 42),
-            "   [--version]  show the version and exit\n");
+  EXPECT_EQ(text.rfind("Usage: nd [OPTION]...\n", 0), 0U);
+  EXPECT_TRUE(text.ends_with("bad value of --seed or --format.\n")) << text;
 
   const ProcessResult version = run_program({"nd", "--version"});
   EXPECT_EQ(version.exit_code, 0);

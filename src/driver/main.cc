@@ -26,6 +26,22 @@ int finish(OutputBuffer& out) {
   return 1;
 }
 
+// Says on standard error what is wrong with the value of --seed or --format.
+void report_bad_value(const LongOptions& long_options) {
+  const bool seed = long_options.action == LongOptions::Action::bad_seed;
+  const char* const wanted =
+      seed ? "a whole number from 0 to 4294967295, as --seed=N"
+           : "one of text, tsv, csv, jsonl, as --format=FORMAT";
+  if (long_options.bad_argument == nullptr) {
+    (void)std::fprintf(stderr, "namedice: option '%s' needs a value: give %s\n",
+                       seed ? "--seed" : "--format", wanted);
+  } else {
+    (void)std::fprintf(stderr, "namedice: invalid %s in '%s': give %s\n",
+                       seed ? "seed" : "format", long_options.bad_argument,
+                       wanted);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,10 +70,8 @@ int main(int argc, char** argv) {
       write_version(out);
       return finish(out);
     case LongOptions::Action::bad_seed:
-      (void)std::fprintf(stderr,
-                         "namedice: invalid seed in '%s': give a whole number "
-                         "from 0 to 4294967295, as --seed=N\n",
-                         long_options.bad_seed_argument);
+    case LongOptions::Action::bad_format:
+      report_bad_value(long_options);
       return 2;
     case LongOptions::Action::run:
       break;
@@ -66,6 +80,6 @@ int main(int argc, char** argv) {
     seed_dice(*long_options.seed);
   }
   scan_arguments(arguments, options);
-  write_names(options, out);
+  write_names(options, out, long_options.style);
   return finish(out);
 }

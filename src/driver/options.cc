@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -91,11 +92,57 @@ std::optional<std::uint32_t> read_seed(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+std::optional<LineFormat> read_format(std::string_view text) {
+  constexpr std::pair<std::string_view, LineFormat> formats[] = {
+      {"text", LineFormat::text},
+      {"tsv", LineFormat::tsv},
+      {"csv", LineFormat::csv},
+      {"jsonl", LineFormat::jsonl},
+  };
+  for (const auto& [name, format] : formats) {
+    if (text == name) {
+      return format;
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether arguments[at] is the long option `name` with a value: glued as
+// name=VALUE, or as the bare name with the value in the next argument, past
+// which `at` then moves. `value` is set to the value, or to null when the
+// bare name is the last argument.
+bool read_long_option(std::span<const char* const> arguments, std::size_t& at,
+                      std::string_view name, const char*& value) {
+  const std::string_view text = arguments[at];
+  if (!text.starts_with(name)) {
+    return false;
+  }
+  if (text.size() == name.size()) {
+    value = at + 1 < arguments.size() ? arguments[++at] : nullptr;
+    return true;
+  }
+  if (text[name.size()] == '=') {
+    value = arguments[at] + name.size() + 1;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 LongOptions scan_long_options(std::span<const char* const> arguments) {
-  constexpr std::string_view seed_prefix = "--seed=";
   LongOptions result;
-  for (const char* argument : arguments) {
-    const std::string_view text = argument;
+  const auto fail = [&result](LongOptions::Action action,
+                              const char* argument) {
+    result.action = action;
+    result.bad_argument = argument;
+    return result;
+  };
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string_view text = arguments[at];
+    const char* value = nullptr;
     if (text == "--help") {
       result.action = LongOptions::Action::help;
       return result;
@@ -104,15 +151,22 @@ LongOptions scan_long_options(std::span<const char* const> arguments) {
       result.action = LongOptions::Action::version;
       return result;
     }
-    if (text == "--seed" || text.starts_with(seed_prefix)) {
-      // "--seed" alone reads as an empty value, which is malformed.
-      result.seed =
-          read_seed(text.substr(std::min(text.size(), seed_prefix.size())));
+    if (text == "--plain") {
+      result.style.plain = true;
+    } else if (read_long_option(arguments, at, "--seed", value)) {
+      result.seed = value != nullptr ? read_seed(value) : std::nullopt;
       if (!result.seed) {
-        result.action = LongOptions::Action::bad_seed;
-        result.bad_seed_argument = argument;
-        return result;
+        return fail(LongOptions::Action::bad_seed,
+                    value != nullptr ? arguments[at] : nullptr);
       }
+    } else if (read_long_option(arguments, at, "--format", value)) {
+      const std::optional<LineFormat> format =
+          value != nullptr ? read_format(value) : std::nullopt;
+      if (!format) {
+        return fail(LongOptions::Action::bad_format,
+                    value != nullptr ? arguments[at] : nullptr);
+      }
+      result.style.format = *format;
     }
   }
   return result;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+#include "names/names.h"
+
 struct NameOptions {
   std::int32_t name_count = 1;   // lines to print
   std::int32_t first_count = 1;  // given names per line
@@ -29,19 +31,25 @@ void scan_arguments(std::span<const char* const> arguments,
 // ignores them, and this one ignores everything else.
 struct LongOptions {
   enum class Action {
-    run,      // print names
-    help,     // print the usage text and the long options
-    version,  // print the version
-    bad_seed  // a --seed whose value is no number from 0 to 4294967295
+    run,         // print names
+    help,        // print the help text
+    version,     // print the version
+    bad_seed,    // --seed without a number from 0 to 4294967295
+    bad_format,  // --format without one of the formats
   };
   Action action = Action::run;
-  std::optional<std::uint32_t> seed;        // from --seed=N, the last one
-  const char* bad_seed_argument = nullptr;  // the argument, for bad_seed
+  std::optional<std::uint32_t> seed;  // from --seed, the last one
+  LineStyle style;                    // from --format and --plain
+  // For bad_seed and bad_format: the argument that holds the bad value, or
+  // null when the option is the last argument and has none.
+  const char* bad_argument = nullptr;
 };
 
-// Reads --seed=N, --help and --version in order: --help and --version act at
-// once, as does a malformed --seed; a later --seed overrides an earlier one.
-// Other arguments, "--..." ones included, are left alone.
+// Reads --seed=N, --format=FORMAT, --plain, --help and --version in order.
+// A value may also follow as the next argument (--seed N), which is then
+// taken as the value whatever it holds. --help and --version act at once, as
+// does a bad or missing value; a later --seed or --format overrides an
+// earlier one. Other arguments, "--..." ones included, are left alone.
 LongOptions scan_long_options(std::span<const char* const> arguments);
 
 #endif  // NAMEDICE_DRIVER_OPTIONS_H_

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -114,36 +115,82 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{{"xn5", "+f3", "xs2", "/gf", " n4"}, {1, 1, 1, 'M'}},
         ScanCase{{"name", "-n2", "other", "-s3"}, {2, 1, 3, 'M'}}));
 
-TEST(ScanLongOptions, SeedsHelpAndVersion) {
+TEST(ScanLongOptions, SeedsFormatsHelpAndVersion) {
   using Action = LongOptions::Action;
+  constexpr LineStyle text{};
+  constexpr LineStyle tsv{LineFormat::tsv, false};
   struct Case {
     std::vector<const char*> arguments;
     Action action;
-    std::optional<std::uint32_t> seed;
+    std::optional<std::uint32_t> seed = std::nullopt;
+    LineStyle style = {};
+    // For a bad value: the argument named as holding it ("" for none).
+    std::string_view bad_argument = {};
   };
   for (const Case& c : {
-           Case{{"-n3", "--other", "-gf"}, Action::run, std::nullopt},
+           Case{{"-n3", "--other", "-gf"}, Action::run},
            Case{{"--seed=0"}, Action::run, 0U},
            Case{{"--seed=1", "-n3"}, Action::run, 1U},
            Case{{"--seed=4294967295"}, Action::run, 4294967295U},
-           Case{{"--seed=0000000000007"}, Action::bad_seed, std::nullopt},
+           Case{{"--seed=0000000000007"},
+                Action::bad_seed,
+                {},
+                text,
+                "--seed=0000000000007"},
            // Ten digits at most, leading zeros included.
            Case{{"--seed=0000000007"}, Action::run, 7U},
-           Case{{"--seed=00000000007"}, Action::bad_seed, std::nullopt},
+           Case{{"--seed=00000000007"},
+                Action::bad_seed,
+                {},
+                text,
+                "--seed=00000000007"},
            Case{{"--seed=7", "--seed=9"}, Action::run, 9U},
-           Case{{"--seedling", "-seed=3"}, Action::run, std::nullopt},
-           Case{{"--seed"}, Action::bad_seed, std::nullopt},
-           Case{{"--seed="}, Action::bad_seed, std::nullopt},
-           Case{{"--seed=-1"}, Action::bad_seed, std::nullopt},
-           Case{{"--seed=+1"}, Action::bad_seed, std::nullopt},
-           Case{{"--seed= 1"}, Action::bad_seed, std::nullopt},
-           Case{{"--seed=12x"}, Action::bad_seed, std::nullopt},
-           Case{{"--seed=4294967296"}, Action::bad_seed, std::nullopt},
-           Case{{"--seed=99999999999"}, Action::bad_seed, std::nullopt},
-           Case{{"--help", "--seed=x"}, Action::help, std::nullopt},
-           Case{{"--seed=x", "--help"}, Action::bad_seed, std::nullopt},
-           Case{{"-n2", "--version", "--help"}, Action::version, std::nullopt},
-           Case{{"--HELP", "-help", "--help=1"}, Action::run, std::nullopt},
+           Case{{"--seedling", "-seed=3"}, Action::run},
+           Case{{"--seed="}, Action::bad_seed, {}, text, "--seed="},
+           Case{{"--seed=-1"}, Action::bad_seed, {}, text, "--seed=-1"},
+           Case{{"--seed=+1"}, Action::bad_seed, {}, text, "--seed=+1"},
+           Case{{"--seed= 1"}, Action::bad_seed, {}, text, "--seed= 1"},
+           Case{{"--seed=12x"}, Action::bad_seed, {}, text, "--seed=12x"},
+           Case{{"--seed=4294967296"},
+                Action::bad_seed,
+                {},
+                text,
+                "--seed=4294967296"},
+           Case{{"--seed=99999999999"},
+                Action::bad_seed,
+                {},
+                text,
+                "--seed=99999999999"},
+           // The value as the next argument, whatever it holds.
+           Case{{"--seed", "42", "-n2"}, Action::run, 42U},
+           Case{{"--seed", "7", "--seed=8", "--seed", "9"}, Action::run, 9U},
+           Case{{"--seed", "-n2"}, Action::bad_seed, {}, text, "-n2"},
+           Case{{"--seed", "--help"}, Action::bad_seed, {}, text, "--help"},
+           Case{{"--seed", ""}, Action::bad_seed, {}, text, ""},
+           Case{{"-n2", "--seed"}, Action::bad_seed},
+           Case{{"--help", "--seed=x"}, Action::help},
+           Case{{"--seed=x", "--help"}, Action::bad_seed, {}, text, "--seed=x"},
+           Case{{"-n2", "--version", "--help"}, Action::version},
+           Case{{"--HELP", "-help", "--help=1"}, Action::run},
+           // Formats and --plain.
+           Case{{"--format=text"}, Action::run, {}, text},
+           Case{{"--format=tsv"}, Action::run, {}, tsv},
+           Case{{"--format=csv", "--plain"},
+                Action::run,
+                {},
+                {LineFormat::csv, true}},
+           Case{{"--plain", "--format", "jsonl"},
+                Action::run,
+                {},
+                {LineFormat::jsonl, true}},
+           Case{{"--format=csv", "--format=tsv"}, Action::run, {}, tsv},
+           Case{{"--format", "tsv", "--seed", "3"}, Action::run, 3U, tsv},
+           Case{{"--format=xml"}, Action::bad_format, {}, text, "--format=xml"},
+           Case{{"--format=TSV"}, Action::bad_format, {}, text, "--format=TSV"},
+           Case{{"--format="}, Action::bad_format, {}, text, "--format="},
+           Case{{"--format", "json"}, Action::bad_format, {}, text, "json"},
+           Case{{"--format"}, Action::bad_format},
+           Case{{"--formats=tsv", "--plain=1", "--Plain"}, Action::run},
        }) {
     const LongOptions options = scan_long_options(c.arguments);
     std::string words;
@@ -151,10 +198,17 @@ TEST(ScanLongOptions, SeedsHelpAndVersion) {
       words += std::string(argument) + ' ';
     }
     EXPECT_EQ(options.action, c.action) << words;
-    if (c.action != Action::bad_seed) {
+    if (c.action == Action::run) {
       EXPECT_EQ(options.seed, c.seed) << words;
-    } else {
-      EXPECT_NE(options.bad_seed_argument, nullptr) << words;
+      EXPECT_EQ(options.style.format, c.style.format) << words;
+      EXPECT_EQ(options.style.plain, c.style.plain) << words;
+    } else if (c.action != Action::help && c.action != Action::version) {
+      const bool missing = c.bad_argument.data() == nullptr;
+      EXPECT_EQ(options.bad_argument == nullptr, missing) << words;
+      if (!missing && options.bad_argument != nullptr) {
+        EXPECT_EQ(std::string_view(options.bad_argument), c.bad_argument)
+            << words;
+      }
     }
   }
 }

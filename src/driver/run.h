@@ -15,7 +15,8 @@ inline constexpr std::string_view FALLBACK_PROGRAM_NAME = "namedice";
 // the fallback name when it is null or empty (execve() allows both).
 void write_usage(OutputBuffer& out, const char* program_name);
 
-// Writes the usage text followed by the long options.
+// Writes the help text: what the program does, its options and their
+// defaults, the formats and the exit statuses.
 void write_help(OutputBuffer& out, const char* program_name);
 
 // Writes the program's name and version.
@@ -25,8 +26,9 @@ void write_version(OutputBuffer& out);
 // given names or surnames below 1 gives an empty line.
 void write_name(const NameOptions& options, OutputBuffer& out);
 
-// Writes `options.name_count` such lines, each composed afresh; a count below
-// 1 writes nothing. Stops early once a write fails.
-void write_names(const NameOptions& options, OutputBuffer& out);
+// Writes `options.name_count` such lines, each composed afresh, in `style`; a
+// count below 1 writes nothing. Stops early once a write fails.
+void write_names(const NameOptions& options, OutputBuffer& out,
+                 const LineStyle& style = {});
 
 #endif  // NAMEDICE_DRIVER_RUN_H_

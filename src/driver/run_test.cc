@@ -51,22 +51,51 @@ TEST(WriteUsage, FallsBackToTheProgramsOwnName) {
   }
 }
 
-TEST(WriteHelp, UsageTextThenTheLongOptions) {
-  CaptureStream usage_stream;
-  OutputBuffer usage(usage_stream.get());
-  write_usage(usage, "nd");
-  ASSERT_TRUE(usage.flush());
-
-  CaptureStream stream;
-  OutputBuffer out(stream.get());
-  write_help(out, "nd");
-  ASSERT_TRUE(out.flush());
-  EXPECT_EQ(stream.contents(),
-            usage_stream.contents() +
-                "   [--seed=N]   start the dice from N (0 to 4294967295), not "
-                "the clock\n"
-                "   [--help]     show this text and exit\n"
-                "   [--version]  show the version and exit\n");
+// The help text names every option, its default and the formats, says how
+// values are given and what the exit statuses are, fits 79 columns, and
+// leaves the usage text's wording to the usage text.
+TEST(WriteHelp, NamesEveryOptionInItsOwnWords) {
+  const auto help = [](const char* program_name) {
+    CaptureStream stream;
+    OutputBuffer out(stream.get());
+    write_help(out, program_name);
+    EXPECT_TRUE(out.flush());
+    return stream.contents();
+  };
+  const std::string text = help("nd");
+  EXPECT_EQ(text.rfind("Usage: nd [OPTION]...\n", 0), 0U);
+  EXPECT_EQ(help(nullptr).rfind("Usage: namedice [OPTION]...\n", 0), 0U);
+  for (const char* said : {"  -nN ",
+                           "print N names (default 1)",
+                           "  -fN ",
+                           "  -sN ",
+                           "  -gC ",
+                           "(default M)",
+                           "  --seed=N ",
+                           "  --format=FORMAT ",
+                           "(default text)",
+                           "text ",
+                           "tsv ",
+                           "csv ",
+                           "jsonl ",
+                           "  --plain ",
+                           "  --help ",
+                           "  --version ",
+                           "-n5, not -n 5",
+                           "--seed 42",
+                           "Exit status: 0",
+                           " 1 when standard output could not",
+                           " 2 for a bad value"}) {
+    EXPECT_NE(text.find(said), std::string::npos) << said;
+  }
+  EXPECT_EQ(text.find("og 'm'"), std::string::npos);
+  std::size_t start = 0;
+  for (std::size_t end = text.find('\n'); end != std::string::npos;
+       end = text.find('\n', start)) {
+    EXPECT_LE(end - start, 79U) << text.substr(start, end - start);
+    start = end + 1;
+  }
+  EXPECT_EQ(start, text.size());
 }
 
 TEST(WriteVersion, NameAndVersion) {
