@@ -1,9 +1,11 @@
 // Fuzzes the argument scans and the run loop. The input is an argument
 // vector, the arguments separated by NUL bytes; its first four bytes, where
 // there are that many, are the dice state unless a --seed sets it. The run
-// goes into memory, and every line is checked against compose_name(), which
-// takes no fast path, and against a plain restatement of the rules.
+// goes into memory, and every line is checked against a plain restatement of
+// the rules in the style that --format and --plain ask for, and in the
+// default style also against compose_name(), which takes no fast path.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -61,9 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
 
   const LongOptions long_options = scan_long_options(arguments);
-  if (long_options.action == LongOptions::Action::bad_seed) {
-    check(long_options.bad_seed_argument != nullptr,
-          "a bad seed names its argument", "");
+  if (long_options.action == LongOptions::Action::bad_seed ||
+      long_options.action == LongOptions::Action::bad_format) {
+    // The argument named is one of the arguments, or none when the option
+    // has no value.
+    check(long_options.bad_argument == nullptr ||
+              std::find(arguments.begin(), arguments.end(),
+                        long_options.bad_argument) != arguments.end(),
+          "a bad value names its argument", "");
     return 0;
   }
   if (long_options.seed) {
@@ -81,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   {
     OutputBuffer out(sink);
     seed_dice(state);
-    write_names(options, out);
+    write_names(options, out, long_options.style);
     check(out.flush(), "the memory sink took every block", "");
   }
   std::fclose(sink);
@@ -90,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   // The run loop's fast paths against compose_name()'s general one, from the
   // same rolls, and both against the plain model.
+  const LineStyle style = long_options.style;
+  const bool listed_text = style.format == LineFormat::text && !style.plain;
   const bool composes = options.first_count >= 1 && options.sur_count >= 1;
   std::uint32_t general_state = state;
   std::uint32_t model_state = state;
@@ -102,6 +111,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const std::string line = output.substr(start, end - start);
     start = end + 1;
     ++lines;
+    seed_dice(model_state);
+    const ModelParts parts =
+        composes ? model_parts(options.gender, options.first_count,
+                               options.sur_count)
+                 : ModelParts{};
+    model_state = dice_state;
+    check(line == model_styled_line(parts, style, !composes),
+          "the line shows the parts the rules pick, in its style", line);
+    if (!listed_text) {
+      continue;
+    }
     if (!composes) {
       check(line.empty(), "a count below 1 gives an empty line", line);
       continue;
@@ -114,11 +134,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     general_state = dice_state;
     check(line == general.view(), "the run loop composes as compose_name()",
           line);
-    seed_dice(model_state);
-    check(line == model_line(options.gender, options.first_count,
-                             options.sur_count),
-          "the line follows the rules", line);
-    model_state = dice_state;
   }
   check(start == output.size(), "the output ends with a newline", "");
   check(lines == (options.name_count > 0 ? options.name_count : 0),
