@@ -25,89 +25,6 @@ static_assert(MALE_FIRST_NAMES_SIZE == FEMALE_FIRST_NAMES_SIZE,
               "one type serves both lists of given names");
 using GivenList = List<MALE_FIRST_NAMES_SIZE>;
 
-// The longest entry of a list and its space.
-template <std::size_t size>
-constexpr std::size_t longest_part(List<size> list) {
-  return std::ranges::max(list, {}, &PaddedEntry::size).size;
-}
-
-// Appends one part, the entry that one roll picks from `list`, at `out`;
-// returns the end of the line.
-template <std::size_t size>
-char* append_part(char* out, List<size> list, Dice& dice) {
-  return append_slot(out, list[dice.roll<size>() - 1U]);
-}
-
-// Whether a line must be tested against the limit as it grows: `unlimited`
-// only where no line of the shape can pass it.
-enum class Limit { tested, unlimited };
-
-// Picks up to `count` parts from `list` for a line `length` long so far, one
-// roll each, stopping once the line has passed the limit. Hands each part to
-// `take` as its index in the list and its entry; returns the line's new
-// length.
-template <Limit limit, std::size_t size, class Take>
-std::size_t pick_parts(List<size> list, std::int32_t count, std::size_t length,
-                       Dice& dice, Take take) {
-  for (std::int32_t i = 0; i < count; ++i) {
-    if constexpr (limit == Limit::tested) {
-      if (length > NAME_LINE_LIMIT) {
-        break;
-      }
-    }
-    const std::size_t entry = dice.roll<size>() - 1U;
-    take(entry, list[entry]);
-    if constexpr (limit == Limit::tested) {
-      length += list[entry].size;
-    }
-  }
-  return length;
-}
-
-// Picks the parts of one line by the rules: the given names from `given`
-// (empty for a gender that selects none), then the surnames, as long as the
-// line of listed entries, each with its space, is within the limit. Hands
-// them to `line.given()`, then `line.sur()`, and calls `line.between()` in
-// between.
-template <Limit limit, class Line>
-void pick_line(std::span<const PaddedEntry> given, const NameShape& shape,
-               Dice& dice, Line& line) {
-  std::size_t length = 0;
-  if (!given.empty()) {
-    length =
-        pick_parts<limit>(GivenList{given}, shape.first_count, length, dice,
-                          [&line](std::size_t entry, const PaddedEntry& part) {
-                            line.given(entry, part);
-                          });
-  }
-  line.between();
-  pick_parts<limit>(sur_list, shape.sur_count, length, dice,
-                    [&line](std::size_t entry, const PaddedEntry& part) {
-                      line.sur(entry, part);
-                    });
-}
-
-// A line as the lists write it.
-struct ListedLine {
-  char* out;
-
-  void given(std::size_t /*entry*/, const PaddedEntry& part) {
-    out = append_slot(out, part);
-  }
-  void between() {}
-  void sur(std::size_t /*entry*/, const PaddedEntry& part) {
-    out = append_slot(out, part);
-  }
-};
-
-// One line at `out` by the rules, with the limit test after every part.
-char* compose_line(char* out, std::span<const PaddedEntry> given,
-                   const NameShape& shape, Dice& dice) {
-  ListedLine line{out};
-  pick_line<Limit::tested>(given, shape, dice, line);
-  return line.out;
-}
-
 std::span<const PaddedEntry> given_list(char gender) {
   if (gender == 'm' || gender == 'M') {
     return male_list;
@@ -118,10 +35,15 @@ std::span<const PaddedEntry> given_list(char gender) {
   return {};
 }
 
-// The longest line of `shape` and its newline, if no line of it can pass the
-// limit (the test is "longer than the limit"); 0 where one can.
-std::size_t longest_plain_line(std::span<const PaddedEntry> given,
-                               const NameShape& shape) {
+// The longest entry of a list and its space.
+template <std::size_t size>
+constexpr std::size_t longest_part(List<size> list) {
+  return std::ranges::max(list, {}, &PaddedEntry::size).size;
+}
+
+// The longest line of `shape`, with its newline.
+std::uint64_t longest_listed_line(std::span<const PaddedEntry> given,
+                                  const NameShape& shape) {
   constexpr std::size_t male_longest = longest_part(male_list);
   constexpr std::size_t female_longest = longest_part(female_list);
   constexpr std::size_t sur_longest = longest_part(sur_list);
@@ -130,49 +52,47 @@ std::size_t longest_plain_line(std::span<const PaddedEntry> given,
   const auto first =
       static_cast<std::uint64_t>(given.empty() ? 0 : shape.first_count);
   const auto sur = static_cast<std::uint64_t>(shape.sur_count);
-  const std::uint64_t longest = first * given_longest + sur * sur_longest;
-  return longest <= NAME_LINE_LIMIT ? static_cast<std::size_t>(longest) + 1 : 0;
+  return first * given_longest + sur * sur_longest + 1;
 }
 
-// Lines of a shape that cannot reach the limit: each is its parts, with no
-// limit test, and as many as surely fit are written without a check of the
-// room. `first` and `sur` are the counts where known at compile time, 0
-// where the shape's counts hold.
-template <std::int32_t first, std::int32_t sur>
-char* compose_plain_lines(char* out, const char* end, std::int32_t& left,
-                          std::span<const PaddedEntry> given,
-                          const NameShape& shape, std::size_t longest_line) {
-  Dice dice;  // a local, which the lines written cannot alias
-  const std::int32_t first_count =
-      first != 0 ? first : (given.empty() ? 0 : shape.first_count);
-  const std::int32_t sur_count = sur != 0 ? sur : shape.sur_count;
-  // Without given names the list is never rolled; any list will do.
-  const GivenList given_entries =
-      given.empty() ? male_list : GivenList{given.data(), GivenList::extent};
-  while (left > 0 && static_cast<std::size_t>(end - out) >= NAME_LINE_ROOM) {
-    // The last slot of a line may write past the line's end.
-    const auto fit = static_cast<std::int32_t>(
-        (static_cast<std::size_t>(end - out) - NAME_SLOT_SIZE) / longest_line);
-    const std::int32_t batch = std::min(left, fit);
-    for (std::int32_t line = 0; line < batch; ++line) {
-      for (std::int32_t i = 0; i < first_count; ++i) {
-        out = append_part(out, given_entries, dice);
-      }
-      for (std::int32_t i = 0; i < sur_count; ++i) {
-        out = append_part(out, sur_list, dice);
-      }
-      *out++ = '\n';
-    }
-    left -= batch;
+// Whether no line of `shape` can pass the limit (the test is "longer than
+// the limit"): then lines need no limit test.
+bool never_passes_limit(std::span<const PaddedEntry> given,
+                        const NameShape& shape) {
+  return longest_listed_line(given, shape) - 1 <= NAME_LINE_LIMIT;
+}
+
+// How a line's parts are written. A line is made where its text starts;
+// given() and sur() append a part (its index in its list and its listed
+// entry), between() follows the given names, end() writes the newline and
+// returns the end of the line.
+
+// A line as the lists write it: the default style.
+class ListedLine {
+ public:
+  explicit ListedLine(char* out) : out_(out) {}
+
+  void given(std::size_t /*entry*/, const PaddedEntry& part) {
+    out_ = append_slot(out_, part);
   }
-  return out;
-}
+  void between() {}
+  void sur(std::size_t /*entry*/, const PaddedEntry& part) {
+    out_ = append_slot(out_, part);
+  }
+  char* text_end() const { return out_; }  // the end before the newline
+  char* end() {
+    *out_++ = '\n';
+    return out_;
+  }
 
-// The styles other than the default write each part in the style's form of
-// its entry, from a slot like the default's, and mark the fields around
-// them.
+  // A refused line is an empty line.
+  static constexpr bool MARKS_REFUSED = false;
 
-// A list in every form the styles write.
+ private:
+  char* out_;
+};
+
+// A list in every form the other styles write.
 template <std::size_t size>
 struct ListForms {
   std::array<PaddedEntry, size> spaced;
@@ -218,60 +138,74 @@ constexpr GivenForms plain_male_forms = forms_of(plain_male_first_names);
 constexpr GivenForms plain_female_forms = forms_of(plain_female_first_names);
 constexpr SurForms plain_sur_forms = forms_of(plain_sur_names);
 
+// A short fixed text, written as one 16-byte copy like a slot.
+struct Mark {
+  std::array<char, 16> text;
+  std::size_t size;
+};
+
+constexpr Mark mark(std::string_view text) {
+  Mark m{{}, text.size()};
+  text.copy(m.text.data(), m.text.size());
+  return m;
+}
+
+char* write_mark(char* out, const Mark& mark) {
+  std::memcpy(out, mark.text.data(), mark.text.size());
+  return out + mark.size;
+}
+
 // What a format writes before the given names, between them and the
 // surnames, and after the surnames; all but text drop the space or comma
 // that follows the last part of a field.
 struct Marks {
-  std::string_view begin, between, end;
+  Mark begin, between, end;
 };
 
 template <LineFormat format>
 constexpr Marks MARKS = [] {
   switch (format) {
     case LineFormat::text:
-      return Marks{"", "", "\n"};
+      return Marks{mark(""), mark(""), mark("\n")};
     case LineFormat::tsv:
-      return Marks{"", "\t", "\n"};
+      return Marks{mark(""), mark("\t"), mark("\n")};
     case LineFormat::csv:
-      return Marks{"", ",", "\n"};
+      return Marks{mark(""), mark(","), mark("\n")};
     case LineFormat::jsonl:
-      return Marks{"{\"given\":[", "],\"surnames\":[", "]}\n"};
+      return Marks{mark("{\"given\":["), mark("],\"surnames\":["),
+                   mark("]}\n")};
   }
 }();
 
-char* write_text(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
-// A line in `format`, written at `out` as its parts are picked.
+// A line in `format`, each part in that format's form of its entry.
 template <LineFormat format>
 class StyledLine {
  public:
   StyledLine(char* out, const GivenForms* given_forms,
              const SurForms& sur_forms)
-      : out_(write_text(out, MARKS<format>.begin)),
+      : out_(write_mark(out, MARKS<format>.begin)),
         field_(out_),
         given_forms_(given_forms),
-        sur_forms_(sur_forms) {}
+        sur_forms_(&sur_forms) {}
 
   void given(std::size_t entry, const PaddedEntry& /*listed*/) {
     append(*given_forms_, entry);
   }
   void between() {
     end_field();
-    out_ = write_text(out_, MARKS<format>.between);
+    out_ = write_mark(out_, MARKS<format>.between);
     field_ = out_;
   }
   void sur(std::size_t entry, const PaddedEntry& /*listed*/) {
-    append(sur_forms_, entry);
+    append(*sur_forms_, entry);
   }
-
-  // Ends the line; returns its end.
   char* end() {
     end_field();
-    return write_text(out_, MARKS<format>.end);
+    return write_mark(out_, MARKS<format>.end);
   }
+
+  // A refused line is an empty line, or in jsonl one with empty fields.
+  static constexpr bool MARKS_REFUSED = format == LineFormat::jsonl;
 
  private:
   template <std::size_t size>
@@ -306,83 +240,150 @@ class StyledLine {
   char* field_;  // where the current field starts
   bool quoted_ = false;
   const GivenForms* given_forms_;
-  const SurForms& sur_forms_;
+  const SurForms* sur_forms_;
 };
 
-// Lines in `format` while there is room: a refused line is empty, where the
-// format has no other way to say so.
-template <LineFormat format, Limit limit>
-char* write_styled_lines(char* out, const char* end, std::int32_t& lines,
-                         std::span<const PaddedEntry> given,
-                         const NameShape& shape, const GivenForms* given_forms,
-                         const SurForms& sur_forms) {
-  // Locals, which the lines written cannot alias.
-  std::int32_t left = lines;
-  const NameShape counts = shape;
-  const bool refused = counts.first_count < 1 || counts.sur_count < 1;
+// Picks up to `count` parts from `list` for a line `length` long so far, one
+// roll each, stopping once the line has passed the limit. Hands each part to
+// `take` as its index in the list and its entry; returns the line's new
+// length.
+template <std::size_t size, class Take>
+std::size_t pick_parts(List<size> list, std::int32_t count, std::size_t length,
+                       Dice& dice, Take take) {
+  for (std::int32_t i = 0; i < count && length <= NAME_LINE_LIMIT; ++i) {
+    const std::size_t entry = dice.roll<size>() - 1U;
+    take(entry, list[entry]);
+    length += list[entry].size;
+  }
+  return length;
+}
+
+// Picks the parts of one line by the rules and hands them to `line`: the
+// given names from `given` (empty for a gender that selects none), then the
+// surnames, as long as the line of listed entries, each with its space, is
+// within the limit. Returns the line. The line and the dice are locals here,
+// so that they stay in registers while parts are written.
+template <class Line>
+Line pick_line(std::span<const PaddedEntry> given, const NameShape& shape,
+               Line line) {
   Dice dice;
-  for (; left > 0 && static_cast<std::size_t>(end - out) >= STYLED_LINE_ROOM;
-       --left) {
-    if (refused && format != LineFormat::jsonl) {
-      *out++ = '\n';
-      continue;
-    }
-    StyledLine<format> line(out, given_forms, sur_forms);
-    if (refused) {
+  std::size_t length = 0;
+  if (!given.empty()) {
+    length = pick_parts(GivenList{given}, shape.first_count, length, dice,
+                        [&line](std::size_t entry, const PaddedEntry& part) {
+                          line.given(entry, part);
+                        });
+  }
+  line.between();
+  pick_parts(sur_list, shape.sur_count, length, dice,
+             [&line](std::size_t entry, const PaddedEntry& part) {
+               line.sur(entry, part);
+             });
+  return line;
+}
+
+// Lines of a shape that cannot reach the limit: each is exactly its parts,
+// with no limit test, and as many as surely fit in `longest_line` bytes each
+// are written without a check of the room. `first` and `sur` are the counts
+// where known at compile time, 0 where the shape's counts hold.
+template <std::int32_t first, std::int32_t sur, class MakeLine>
+char* write_plain_lines(char* out, const char* end, std::int32_t& left,
+                        std::span<const PaddedEntry> given,
+                        const NameShape& shape, std::size_t room,
+                        std::size_t longest_line, MakeLine make_line) {
+  Dice dice;  // a local, which the lines written cannot alias
+  const std::int32_t first_count =
+      first != 0 ? first : (given.empty() ? 0 : shape.first_count);
+  const std::int32_t sur_count = sur != 0 ? sur : shape.sur_count;
+  // Without given names the list is never rolled; any list will do.
+  const GivenList given_entries =
+      given.empty() ? male_list : GivenList{given.data(), GivenList::extent};
+  while (left > 0 && static_cast<std::size_t>(end - out) >= room) {
+    // The last slot of a line may write past the line's end.
+    const auto fit = static_cast<std::int32_t>(
+        (static_cast<std::size_t>(end - out) - NAME_SLOT_SIZE) / longest_line);
+    const std::int32_t batch = std::min(left, fit);
+    for (std::int32_t i = 0; i < batch; ++i) {
+      auto line = make_line(out);
+      for (std::int32_t part = 0; part < first_count; ++part) {
+        const std::size_t entry = dice.roll<GivenList::extent>() - 1U;
+        line.given(entry, given_entries[entry]);
+      }
       line.between();
-    } else {
-      pick_line<limit>(given, counts, dice, line);
+      for (std::int32_t part = 0; part < sur_count; ++part) {
+        const std::size_t entry = dice.roll<SUR_NAMES_SIZE>() - 1U;
+        line.sur(entry, sur_list[entry]);
+      }
+      out = line.end();
     }
-    out = line.end();
+    left -= batch;
+  }
+  return out;
+}
+
+// The run loop of every style: lines made by `make_line`, while `room`
+// bytes are left, at most `longest_line` long where no line can pass the
+// limit (0 for the longest there can be).
+template <class MakeLine>
+char* write_lines(char* out, const char* end, std::int32_t& lines,
+                  const NameShape& shape, std::size_t room,
+                  std::size_t longest_line, MakeLine make_line) {
+  using Line = decltype(make_line(out));
+  // Keeps `lines` in a register: the lines written are chars, which may
+  // alias it as far as the compiler knows.
+  std::int32_t left = lines;
+  const auto has_room = [&] {
+    return left > 0 && static_cast<std::size_t>(end - out) >= room;
+  };
+  const std::span<const PaddedEntry> given = given_list(shape.gender);
+  if (shape.first_count < 1 || shape.sur_count < 1) {
+    for (; has_room(); --left) {
+      if constexpr (Line::MARKS_REFUSED) {
+        auto line = make_line(out);
+        line.between();
+        out = line.end();
+      } else {
+        *out++ = '\n';
+      }
+    }
+  } else if (!never_passes_limit(given, shape)) {
+    for (; has_room(); --left) {
+      out = pick_line(given, shape, make_line(out)).end();
+    }
+  } else if (!given.empty() && shape.first_count == 1 && shape.sur_count == 1) {
+    out = write_plain_lines<1, 1>(out, end, left, given, shape, room,
+                                  longest_line, make_line);
+  } else {
+    out = write_plain_lines<0, 0>(out, end, left, given, shape, room,
+                                  longest_line, make_line);
   }
   lines = left;
   return out;
 }
 
-// The same, with the limit tested only for shapes whose lines can pass it.
+// The lines of a style other than the default.
 template <LineFormat format>
 char* write_styled_lines(char* out, const char* end, std::int32_t& lines,
-                         std::span<const PaddedEntry> given,
-                         const NameShape& shape, const GivenForms* given_forms,
-                         const SurForms& sur_forms) {
-  if (longest_plain_line(given, shape) != 0) {
-    return write_styled_lines<format, Limit::unlimited>(
-        out, end, lines, given, shape, given_forms, sur_forms);
-  }
-  return write_styled_lines<format, Limit::tested>(
-      out, end, lines, given, shape, given_forms, sur_forms);
-}
-
-// Lines in a style other than the default, while there is room.
-char* compose_styled_lines(char* out, const char* end, std::int32_t& lines,
-                           std::span<const PaddedEntry> given,
-                           const NameShape& shape, const LineStyle& style) {
+                         const NameShape& shape, bool plain) {
   const GivenForms* given_forms = nullptr;
-  if (given.data() == male_list.data()) {
-    given_forms = style.plain ? &plain_male_forms : &listed_male_forms;
-  } else if (given.data() == female_list.data()) {
-    given_forms = style.plain ? &plain_female_forms : &listed_female_forms;
+  if (shape.gender == 'm' || shape.gender == 'M') {
+    given_forms = plain ? &plain_male_forms : &listed_male_forms;
+  } else if (shape.gender == 'f' || shape.gender == 'F') {
+    given_forms = plain ? &plain_female_forms : &listed_female_forms;
   }
-  const SurForms& sur_forms = style.plain ? plain_sur_forms : listed_sur_forms;
-  switch (style.format) {
-    case LineFormat::text:
-      out = write_styled_lines<LineFormat::text>(out, end, lines, given, shape,
-                                                 given_forms, sur_forms);
-      break;
-    case LineFormat::tsv:
-      out = write_styled_lines<LineFormat::tsv>(out, end, lines, given, shape,
-                                                given_forms, sur_forms);
-      break;
-    case LineFormat::csv:
-      out = write_styled_lines<LineFormat::csv>(out, end, lines, given, shape,
-                                                given_forms, sur_forms);
-      break;
-    case LineFormat::jsonl:
-      out = write_styled_lines<LineFormat::jsonl>(out, end, lines, given, shape,
-                                                  given_forms, sur_forms);
-      break;
-  }
-  return out;
+  const SurForms& sur_forms = plain ? plain_sur_forms : listed_sur_forms;
+  // No form is longer than a slot and the marks fill less than one. Where
+  // no line can pass the limit, a line has fewer than NAME_LINE_PARTS parts,
+  // so at least one such line fits in STYLED_LINE_ROOM.
+  const std::int32_t first_count =
+      given_forms != nullptr ? shape.first_count : 0;
+  const std::size_t parts =
+      static_cast<std::size_t>(std::max(first_count, 0)) +
+      static_cast<std::size_t>(std::max(shape.sur_count, 0));
+  const std::size_t longest_line = (parts + 1) * NAME_SLOT_SIZE;
+  return write_lines(
+      out, end, lines, shape, STYLED_LINE_ROOM, longest_line,
+      [&](char* at) { return StyledLine<format>(at, given_forms, sur_forms); });
 }
 
 }  // namespace
@@ -392,44 +393,34 @@ void compose_name(NameLine* name_line, char gender, std::int32_t first_count,
   if (name_line == nullptr || first_count < 1 || sur_count < 1) {
     return;
   }
-  Dice dice;
-  const char* end = compose_line(name_line->text, given_list(gender),
-                                 {gender, first_count, sur_count}, dice);
-  name_line->length = static_cast<std::size_t>(end - name_line->text);
+  const ListedLine line =
+      pick_line(given_list(gender), {gender, first_count, sur_count},
+                ListedLine(name_line->text));
+  name_line->length =
+      static_cast<std::size_t>(line.text_end() - name_line->text);
 }
 
 char* compose_lines(char* out, const char* end, std::int32_t& lines,
                     const NameShape& shape, const LineStyle& style) {
-  if (style.format != LineFormat::text || style.plain) {
-    return compose_styled_lines(out, end, lines, given_list(shape.gender),
-                                shape, style);
+  if (style.format == LineFormat::text && !style.plain) {
+    const auto longest_line = static_cast<std::size_t>(
+        longest_listed_line(given_list(shape.gender), shape));
+    return write_lines(out, end, lines, shape, NAME_LINE_ROOM, longest_line,
+                       [](char* at) { return ListedLine(at); });
   }
-  // Keeps `lines` in a register: the lines written are chars, which may
-  // alias it as far as the compiler knows.
-  std::int32_t left = lines;
-  const auto room = [&] {
-    return left > 0 && static_cast<std::size_t>(end - out) >= NAME_LINE_ROOM;
-  };
-  if (shape.first_count < 1 || shape.sur_count < 1) {
-    for (; room(); --left) {
-      *out++ = '\n';
-    }
-    lines = left;
-    return out;
+  switch (style.format) {
+    case LineFormat::text:
+      return write_styled_lines<LineFormat::text>(out, end, lines, shape,
+                                                  style.plain);
+    case LineFormat::tsv:
+      return write_styled_lines<LineFormat::tsv>(out, end, lines, shape,
+                                                 style.plain);
+    case LineFormat::csv:
+      return write_styled_lines<LineFormat::csv>(out, end, lines, shape,
+                                                 style.plain);
+    case LineFormat::jsonl:
+      return write_styled_lines<LineFormat::jsonl>(out, end, lines, shape,
+                                                   style.plain);
   }
-  const std::span<const PaddedEntry> given = given_list(shape.gender);
-  const std::size_t longest_line = longest_plain_line(given, shape);
-  if (longest_line == 0) {
-    Dice dice;
-    for (; room(); --left) {
-      out = compose_line(out, given, shape, dice);
-      *out++ = '\n';
-    }
-  } else if (!given.empty() && shape.first_count == 1 && shape.sur_count == 1) {
-    out = compose_plain_lines<1, 1>(out, end, left, given, shape, longest_line);
-  } else {
-    out = compose_plain_lines<0, 0>(out, end, left, given, shape, longest_line);
-  }
-  lines = left;
   return out;
 }

@@ -246,7 +246,7 @@ TEST(ComposeLines, StopsWhereTheRoomEnds) {
     const std::size_t room = line_room(style);
     for (const NameShape shape :
          {NameShape{'M', 1, 1}, NameShape{'M', 100, 1}, NameShape{'x', 3, 0},
-          NameShape{'x', 1, 1000}}) {
+          NameShape{'x', 1, 1000}, NameShape{'x', 1000, 1}}) {
       std::vector<char> text(3 * room + 64, '#');
       for (const std::size_t size : {room - 1, room, 3 * room}) {
         std::fill(text.begin(), text.end(), '#');
