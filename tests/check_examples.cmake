@@ -1,0 +1,37 @@
+# Runs the examples of README and MANPAGE and checks that each shows what PROGRAM (through EMULATOR
+# where one is set) prints: an example is a line "$ namedice ARGUMENTS" in a
+# block, followed by its output up to the end of the block ("```" in
+# Markdown, ".Ed" in the manual page, whose "\&" marks are dropped). With
+# CRLF set, the output's CR LF line ends are compared as newlines.
+cmake_minimum_required(VERSION 3.25)
+set(examples 0)
+foreach(doc IN ITEMS "${README}" "${MANPAGE}")
+  file(READ "${doc}" text)
+  string(REPLACE "\\&" "" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(command "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^\\$ namedice (.*)$")
+      set(command "${CMAKE_MATCH_1}")
+      set(shown "")
+    elseif(NOT command STREQUAL "" AND (line STREQUAL "```" OR line STREQUAL ".Ed"))
+      separate_arguments(arguments UNIX_COMMAND "${command}")
+      execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${arguments}
+                      OUTPUT_VARIABLE output RESULT_VARIABLE status)
+      if(CRLF)
+        string(REPLACE "\r\n" "\n" output "${output}")
+      endif()
+      if(NOT status EQUAL 0 OR NOT output STREQUAL shown)
+        message(SEND_ERROR "${doc}: 'namedice ${command}' prints\n${output}"
+                           "but the example shows\n${shown}")
+      endif()
+      math(EXPR examples "${examples} + 1")
+      set(command "")
+    elseif(NOT command STREQUAL "")
+      string(APPEND shown "${line}\n")
+    endif()
+  endforeach()
+endforeach()
+if(examples LESS 4)
+  message(FATAL_ERROR "only ${examples} examples found in ${README} and ${MANPAGE}")
+endif()
