@@ -71,6 +71,7 @@ inline std::string model_styled_line(const ModelParts& parts,
   }
   const auto field = [&](const std::vector<std::string_view>& list) {
     std::vector<std::string> texts;
+    texts.reserve(list.size());
     for (std::string_view part : list) {
       texts.emplace_back(style.plain ? model_plain(part) : part);
     }

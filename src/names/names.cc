@@ -62,15 +62,17 @@ bool never_passes_limit(std::span<const PaddedEntry> given,
   return longest_listed_line(given, shape) - 1 <= NAME_LINE_LIMIT;
 }
 
-// How a line's parts are written. A line is made where its text starts;
-// given() and sur() append a part (its index in its list and its listed
-// entry), between() follows the given names, end() writes the newline and
-// returns the end of the line.
+// How a line's parts are written. A line is made where its text starts,
+// with the tables of its Forms; given() and sur() append a part (its index
+// in its list and its listed entry), between() follows the given names,
+// end() writes the newline and returns the end of the line.
 
 // A line as the lists write it: the default style.
 class ListedLine {
  public:
-  explicit ListedLine(char* out) : out_(out) {}
+  struct Forms {};  // the listed entries are all it needs
+
+  ListedLine(char* out, const Forms& /*forms*/) : out_(out) {}
 
   void given(std::size_t /*entry*/, const PaddedEntry& part) {
     out_ = append_slot(out_, part);
@@ -181,12 +183,16 @@ constexpr Marks MARKS = [] {
 template <LineFormat format>
 class StyledLine {
  public:
-  StyledLine(char* out, const GivenForms* given_forms,
-             const SurForms& sur_forms)
+  struct Forms {
+    const GivenForms* given;  // null for a gender that selects none
+    const SurForms* sur;
+  };
+
+  StyledLine(char* out, const Forms& forms)
       : out_(write_mark(out, MARKS<format>.begin)),
         field_(out_),
-        given_forms_(given_forms),
-        sur_forms_(&sur_forms) {}
+        given_forms_(forms.given),
+        sur_forms_(forms.sur) {}
 
   void given(std::size_t entry, const PaddedEntry& /*listed*/) {
     append(*given_forms_, entry);
@@ -286,11 +292,12 @@ Line pick_line(std::span<const PaddedEntry> given, const NameShape& shape,
 // with no limit test, and as many as surely fit in `longest_line` bytes each
 // are written without a check of the room. `first` and `sur` are the counts
 // where known at compile time, 0 where the shape's counts hold.
-template <std::int32_t first, std::int32_t sur, class MakeLine>
+template <std::int32_t first, std::int32_t sur, class Line>
 char* write_plain_lines(char* out, const char* end, std::int32_t& left,
                         std::span<const PaddedEntry> given,
                         const NameShape& shape, std::size_t room,
-                        std::size_t longest_line, MakeLine make_line) {
+                        std::size_t longest_line,
+                        const typename Line::Forms& forms) {
   Dice dice;  // a local, which the lines written cannot alias
   const std::int32_t first_count =
       first != 0 ? first : (given.empty() ? 0 : shape.first_count);
@@ -304,7 +311,7 @@ char* write_plain_lines(char* out, const char* end, std::int32_t& left,
         (static_cast<std::size_t>(end - out) - NAME_SLOT_SIZE) / longest_line);
     const std::int32_t batch = std::min(left, fit);
     for (std::int32_t i = 0; i < batch; ++i) {
-      auto line = make_line(out);
+      Line line(out, forms);
       for (std::int32_t part = 0; part < first_count; ++part) {
         const std::size_t entry = dice.roll<GivenList::extent>() - 1U;
         line.given(entry, given_entries[entry]);
@@ -321,14 +328,13 @@ char* write_plain_lines(char* out, const char* end, std::int32_t& left,
   return out;
 }
 
-// The run loop of every style: lines made by `make_line`, while `room`
+// The run loop of every style: lines of `Line` with `forms`, while `room`
 // bytes are left, at most `longest_line` long where no line can pass the
 // limit (0 for the longest there can be).
-template <class MakeLine>
+template <class Line>
 char* write_lines(char* out, const char* end, std::int32_t& lines,
                   const NameShape& shape, std::size_t room,
-                  std::size_t longest_line, MakeLine make_line) {
-  using Line = decltype(make_line(out));
+                  std::size_t longest_line, const typename Line::Forms& forms) {
   // Keeps `lines` in a register: the lines written are chars, which may
   // alias it as far as the compiler knows.
   std::int32_t left = lines;
@@ -339,7 +345,7 @@ char* write_lines(char* out, const char* end, std::int32_t& lines,
   if (shape.first_count < 1 || shape.sur_count < 1) {
     for (; has_room(); --left) {
       if constexpr (Line::MARKS_REFUSED) {
-        auto line = make_line(out);
+        Line line(out, forms);
         line.between();
         out = line.end();
       } else {
@@ -348,14 +354,14 @@ char* write_lines(char* out, const char* end, std::int32_t& lines,
     }
   } else if (!never_passes_limit(given, shape)) {
     for (; has_room(); --left) {
-      out = pick_line(given, shape, make_line(out)).end();
+      out = pick_line(given, shape, Line(out, forms)).end();
     }
   } else if (!given.empty() && shape.first_count == 1 && shape.sur_count == 1) {
-    out = write_plain_lines<1, 1>(out, end, left, given, shape, room,
-                                  longest_line, make_line);
+    out = write_plain_lines<1, 1, Line>(out, end, left, given, shape, room,
+                                        longest_line, forms);
   } else {
-    out = write_plain_lines<0, 0>(out, end, left, given, shape, room,
-                                  longest_line, make_line);
+    out = write_plain_lines<0, 0, Line>(out, end, left, given, shape, room,
+                                        longest_line, forms);
   }
   lines = left;
   return out;
@@ -381,9 +387,9 @@ char* write_styled_lines(char* out, const char* end, std::int32_t& lines,
       static_cast<std::size_t>(std::max(first_count, 0)) +
       static_cast<std::size_t>(std::max(shape.sur_count, 0));
   const std::size_t longest_line = (parts + 1) * NAME_SLOT_SIZE;
-  return write_lines(
-      out, end, lines, shape, STYLED_LINE_ROOM, longest_line,
-      [&](char* at) { return StyledLine<format>(at, given_forms, sur_forms); });
+  return write_lines<StyledLine<format>>(out, end, lines, shape,
+                                         STYLED_LINE_ROOM, longest_line,
+                                         {given_forms, &sur_forms});
 }
 
 }  // namespace
@@ -395,7 +401,7 @@ void compose_name(NameLine* name_line, char gender, std::int32_t first_count,
   }
   const ListedLine line =
       pick_line(given_list(gender), {gender, first_count, sur_count},
-                ListedLine(name_line->text));
+                ListedLine(name_line->text, {}));
   name_line->length =
       static_cast<std::size_t>(line.text_end() - name_line->text);
 }
@@ -405,8 +411,8 @@ char* compose_lines(char* out, const char* end, std::int32_t& lines,
   if (style.format == LineFormat::text && !style.plain) {
     const auto longest_line = static_cast<std::size_t>(
         longest_listed_line(given_list(shape.gender), shape));
-    return write_lines(out, end, lines, shape, NAME_LINE_ROOM, longest_line,
-                       [](char* at) { return ListedLine(at); });
+    return write_lines<ListedLine>(out, end, lines, shape, NAME_LINE_ROOM,
+                                   longest_line, {});
   }
   switch (style.format) {
     case LineFormat::text:
