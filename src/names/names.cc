@@ -329,8 +329,8 @@ char* write_plain_lines(char* out, const char* end, std::int32_t& left,
 }
 
 // The run loop of every style: lines of `Line` with `forms`, while `room`
-// bytes are left, at most `longest_line` long where no line can pass the
-// limit (0 for the longest there can be).
+// bytes are left. Where no line of the shape can pass the limit, no line is
+// longer than `longest_line`, newline included.
 template <class Line>
 char* write_lines(char* out, const char* end, std::int32_t& lines,
                   const NameShape& shape, std::size_t room,
