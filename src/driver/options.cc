@@ -90,10 +90,6 @@ std::optional<std::uint32_t> read_seed(std::string_view text) {
   return static_cast<std::uint32_t>(value);
 }
 
-}  // namespace
-
-namespace {
-
 std::optional<LineFormat> read_format(std::string_view text) {
   constexpr std::pair<std::string_view, LineFormat> formats[] = {
       {"text", LineFormat::text},
