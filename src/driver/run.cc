@@ -15,12 +15,18 @@ void write_lines(const NameOptions& options, const LineStyle& style,
   out.commit(static_cast<std::size_t>(end - room.data()));
 }
 
+// The name a text shows for the program: the fallback when it has none.
+std::string_view shown_name(const char* program_name) {
+  return program_name != nullptr && program_name[0] != '\0'
+             ? program_name
+             : FALLBACK_PROGRAM_NAME;
+}
+
 }  // namespace
 
 void write_usage(OutputBuffer& out, const char* program_name) {
-  const bool named = program_name != nullptr && program_name[0] != '\0';
   out.write("Usage :\n\n");
-  out.write(named ? program_name : FALLBACK_PROGRAM_NAME);
+  out.write(shown_name(program_name));
   out.write(" [-f(number of first names)]\n");
   out.write("   [-s(number of sur names)]\n");
   out.write("   [-n(number of names)]\n");
@@ -30,9 +36,8 @@ void write_usage(OutputBuffer& out, const char* program_name) {
 }
 
 void write_help(OutputBuffer& out, const char* program_name) {
-  const bool named = program_name != nullptr && program_name[0] != '\0';
   out.write("Usage: ");
-  out.write(named ? program_name : FALLBACK_PROGRAM_NAME);
+  out.write(shown_name(program_name));
   out.write(
       " [OPTION]...\n"
       "Print made-up German-style names, one per line: given names, then\n"

@@ -13,16 +13,59 @@ namespace {
 template <std::size_t size>
 using List = std::span<const PaddedEntry, size>;
 
-// The lists as the default style writes them, each entry with its space.
-// Their sizes are also the lengths the line limit counts, in every style.
-constexpr auto padded_male = pad(male_first_names, spaced_form);
-constexpr auto padded_female = pad(female_first_names, spaced_form);
-constexpr auto padded_sur = pad(sur_names, spaced_form);
-constexpr List<MALE_FIRST_NAMES_SIZE> male_list{padded_male};
-constexpr List<FEMALE_FIRST_NAMES_SIZE> female_list{padded_female};
-constexpr List<SUR_NAMES_SIZE> sur_list{padded_sur};
+// A list in every form the styles write.
+template <std::size_t size>
+struct ListForms {
+  std::array<PaddedEntry, size> spaced;
+  std::array<PaddedEntry, size> csv;
+  std::array<bool, size> csv_quoted;  // a field holding the entry is quoted
+  bool any_csv_quoted;                // whether any entry is
+  std::array<PaddedEntry, size> json;
+
+  // The form `format` writes.
+  template <LineFormat format>
+  const std::array<PaddedEntry, size>& slots() const {
+    if constexpr (format == LineFormat::csv) {
+      return csv;
+    } else if constexpr (format == LineFormat::jsonl) {
+      return json;
+    } else {
+      return spaced;
+    }
+  }
+};
+
+template <std::size_t size>
+constexpr ListForms<size> forms_of(
+    std::span<const std::string_view, size> entries) {
+  ListForms<size> forms{pad(entries, spaced_form),
+                        pad(entries, csv_form),
+                        {},
+                        false,
+                        pad(entries, json_form)};
+  for (std::size_t i = 0; i < size; ++i) {
+    forms.csv_quoted[i] = csv_needs_quotes(entries[i]);
+    forms.any_csv_quoted = forms.any_csv_quoted || forms.csv_quoted[i];
+  }
+  return forms;
+}
+
 static_assert(MALE_FIRST_NAMES_SIZE == FEMALE_FIRST_NAMES_SIZE,
               "one type serves both lists of given names");
+using GivenForms = ListForms<MALE_FIRST_NAMES_SIZE>;
+using SurForms = ListForms<SUR_NAMES_SIZE>;
+constexpr GivenForms listed_male_forms = forms_of(male_first_names);
+constexpr GivenForms listed_female_forms = forms_of(female_first_names);
+constexpr SurForms listed_sur_forms = forms_of(sur_names);
+constexpr GivenForms plain_male_forms = forms_of(plain_male_first_names);
+constexpr GivenForms plain_female_forms = forms_of(plain_female_first_names);
+constexpr SurForms plain_sur_forms = forms_of(plain_sur_names);
+
+// The lists as the default style writes them, each entry with its space.
+// Their sizes are also the lengths the line limit counts, in every style.
+constexpr List<MALE_FIRST_NAMES_SIZE> male_list{listed_male_forms.spaced};
+constexpr List<FEMALE_FIRST_NAMES_SIZE> female_list{listed_female_forms.spaced};
+constexpr List<SUR_NAMES_SIZE> sur_list{listed_sur_forms.spaced};
 using GivenList = List<MALE_FIRST_NAMES_SIZE>;
 
 std::span<const PaddedEntry> given_list(char gender) {
@@ -93,52 +136,6 @@ class ListedLine {
  private:
   char* out_;
 };
-
-// A list in every form the other styles write.
-template <std::size_t size>
-struct ListForms {
-  std::array<PaddedEntry, size> spaced;
-  std::array<PaddedEntry, size> csv;
-  std::array<bool, size> csv_quoted;  // a field holding the entry is quoted
-  bool any_csv_quoted;                // whether any entry is
-  std::array<PaddedEntry, size> json;
-
-  // The form `format` writes.
-  template <LineFormat format>
-  const std::array<PaddedEntry, size>& slots() const {
-    if constexpr (format == LineFormat::csv) {
-      return csv;
-    } else if constexpr (format == LineFormat::jsonl) {
-      return json;
-    } else {
-      return spaced;
-    }
-  }
-};
-
-template <std::size_t size>
-constexpr ListForms<size> forms_of(
-    std::span<const std::string_view, size> entries) {
-  ListForms<size> forms{pad(entries, spaced_form),
-                        pad(entries, csv_form),
-                        {},
-                        false,
-                        pad(entries, json_form)};
-  for (std::size_t i = 0; i < size; ++i) {
-    forms.csv_quoted[i] = csv_needs_quotes(entries[i]);
-    forms.any_csv_quoted = forms.any_csv_quoted || forms.csv_quoted[i];
-  }
-  return forms;
-}
-
-using GivenForms = ListForms<MALE_FIRST_NAMES_SIZE>;
-using SurForms = ListForms<SUR_NAMES_SIZE>;
-constexpr GivenForms listed_male_forms = forms_of(male_first_names);
-constexpr GivenForms listed_female_forms = forms_of(female_first_names);
-constexpr SurForms listed_sur_forms = forms_of(sur_names);
-constexpr GivenForms plain_male_forms = forms_of(plain_male_first_names);
-constexpr GivenForms plain_female_forms = forms_of(plain_female_first_names);
-constexpr SurForms plain_sur_forms = forms_of(plain_sur_names);
 
 // A short fixed text, written as one 16-byte copy like a slot.
 struct Mark {
@@ -371,10 +368,11 @@ char* write_lines(char* out, const char* end, std::int32_t& lines,
 template <LineFormat format>
 char* write_styled_lines(char* out, const char* end, std::int32_t& lines,
                          const NameShape& shape, bool plain) {
+  const std::span<const PaddedEntry> given = given_list(shape.gender);
   const GivenForms* given_forms = nullptr;
-  if (shape.gender == 'm' || shape.gender == 'M') {
+  if (given.data() == male_list.data()) {
     given_forms = plain ? &plain_male_forms : &listed_male_forms;
-  } else if (shape.gender == 'f' || shape.gender == 'F') {
+  } else if (given.data() == female_list.data()) {
     given_forms = plain ? &plain_female_forms : &listed_female_forms;
   }
   const SurForms& sur_forms = plain ? plain_sur_forms : listed_sur_forms;
