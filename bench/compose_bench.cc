@@ -1,7 +1,7 @@
-// Time to compose one line, and to compose and buffer the lines of a run,
-// against the floor for the latter: the same block writer filled with a
-// fixed line of the same mean length. At the end it prints the ratio of each
-// run loop to its floor.
+// Time to compose one line, and to write the lines of a run through the
+// library's bulk call, against the floor for the latter: the same blocks
+// filled with a fixed line of the same mean length. At the end it prints the
+// ratio of each run loop to its floor.
 
 #include <benchmark/benchmark.h>
 
@@ -9,27 +9,25 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <string>
 
-#include "dice/dice.h"
-#include "driver/options.h"
-#include "driver/output.h"
-#include "driver/run.h"
+#include "namedice/namedice.h"
 #include "names/names.h"
 
 namespace {
 
-constexpr std::int32_t LINES_PER_ITERATION = 1 << 20;
+constexpr std::uint64_t LINES_PER_ITERATION = 1 << 20;
 
 void BM_ComposeName(benchmark::State& state) {
   const auto first_count = static_cast<std::int32_t>(state.range(0));
   const auto sur_count = static_cast<std::int32_t>(state.range(1));
-  char storage[NAME_LINE_CAPACITY];
-  NameLine line{storage, 0};
-  seed_dice(1);
+  char storage[namedice::NAME_LINE_CAPACITY];
+  namedice::NameLine line{storage, 0};
+  namedice::Dice dice(1);
   for (auto _ : state) {
-    compose_name(&line, 'M', first_count, sur_count);
+    namedice::compose_name(dice, &line, 'M', first_count, sur_count);
     benchmark::DoNotOptimize(line);
   }
   state.SetItemsProcessed(state.iterations());
@@ -43,21 +41,22 @@ std::FILE* open_sink() {
   return sink;
 }
 
-// The run loop: composing, buffering and handing blocks on.
+// The run loop: composing into blocks and handing them on.
 void BM_WriteNames(benchmark::State& state) {
   std::FILE* sink = open_sink();
-  OutputBuffer out(sink);
-  NameOptions options;
-  options.name_count = LINES_PER_ITERATION;
-  options.first_count = static_cast<std::int32_t>(state.range(0));
-  options.sur_count = static_cast<std::int32_t>(state.range(1));
-  seed_dice(1);
+  const namedice::Shape shape{namedice::Gender::male,
+                              static_cast<std::int32_t>(state.range(0)),
+                              static_cast<std::int32_t>(state.range(1))};
+  namedice::Dice dice(1);
   for (auto _ : state) {
-    write_names(options, out);
+    if (namedice::write_names(sink, dice, LINES_PER_ITERATION, shape) !=
+        std::errc{}) {
+      state.SkipWithError("write failed");
+    }
   }
-  out.flush();
   (void)std::fclose(sink);
-  state.SetItemsProcessed(state.iterations() * options.name_count);
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(LINES_PER_ITERATION));
 }
 BENCHMARK(BM_WriteNames)->Args({1, 1})->Args({3, 3});
 
@@ -76,33 +75,36 @@ double mean_part(std::span<const std::string_view> list) {
 // blocks, in the same 32-byte copies the run loop makes.
 void BM_WriteNamesFloor(benchmark::State& state) {
   const auto length = static_cast<std::size_t>(std::lround(
-      static_cast<double>(state.range(0)) * mean_part(male_first_names) +
-      static_cast<double>(state.range(1)) * mean_part(sur_names)));
-  char line[NAME_LINE_CAPACITY + NAME_SLOT_SIZE];
+      static_cast<double>(state.range(0)) *
+          mean_part(namedice::male_first_names) +
+      static_cast<double>(state.range(1)) * mean_part(namedice::sur_names)));
+  char line[namedice::NAME_LINE_CAPACITY + namedice::NAME_SLOT_SIZE];
   std::memset(line, 'x', sizeof line);
   line[length - 1] = '\n';
   std::FILE* sink = open_sink();
-  OutputBuffer out(sink);
+  const auto block = std::make_unique<namedice::LineBlock>();
+  constexpr std::size_t longest = namedice::NAME_LINE_MAX + 1;
   for (auto _ : state) {
-    std::int32_t lines = LINES_PER_ITERATION;
+    std::uint64_t lines = LINES_PER_ITERATION;
     while (lines > 0) {
-      const std::span<char> room = out.reserve(NAME_LINE_ROOM);
-      char* text = room.data();
-      const char* const end = text + room.size();
-      for (;
-           lines > 0 && static_cast<std::size_t>(end - text) >= NAME_LINE_ROOM;
+      char* text = block->bytes.data();
+      const char* const end = text + namedice::LineBlock::CAPACITY;
+      for (; lines > 0 && static_cast<std::size_t>(end - text) >= longest;
            --lines) {
-        for (std::size_t at = 0; at < length; at += NAME_SLOT_SIZE) {
-          std::memcpy(text + at, line + at, NAME_SLOT_SIZE);
+        for (std::size_t at = 0; at < length; at += namedice::NAME_SLOT_SIZE) {
+          std::memcpy(text + at, line + at, namedice::NAME_SLOT_SIZE);
         }
         text += length;
       }
-      out.commit(static_cast<std::size_t>(text - room.data()));
+      const auto size = static_cast<std::size_t>(text - block->bytes.data());
+      if (std::fwrite(block->bytes.data(), 1, size, sink) != size) {
+        state.SkipWithError("write failed");
+      }
     }
   }
-  out.flush();
   (void)std::fclose(sink);
-  state.SetItemsProcessed(state.iterations() * LINES_PER_ITERATION);
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(LINES_PER_ITERATION));
 }
 BENCHMARK(BM_WriteNamesFloor)->Args({1, 1})->Args({3, 3});
 

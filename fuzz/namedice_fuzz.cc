@@ -1,9 +1,10 @@
 // Fuzzes the argument scans and the run loop. The input is an argument
 // vector, the arguments separated by NUL bytes; its first four bytes, where
 // there are that many, are the dice state unless a --seed sets it. The run
-// goes into memory, and every line is checked against a plain restatement of
-// the rules in the style that --format and --plain ask for, and in the
-// default style also against compose_name(), which takes no fast path.
+// goes into memory through the library's bulk call, and every line is checked
+// against a plain restatement of the rules in the style that --format and
+// --plain ask for, and in the default style also against compose_name(),
+// which takes no fast path.
 
 #include <algorithm>
 #include <cstddef>
@@ -15,12 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "dice/dice.h"
 #include "driver/options.h"
-#include "driver/output.h"
 #include "driver/run.h"
-#include "names/name_model.h"
+#include "namedice/namedice.h"
 #include "names/names.h"
+#include "support/name_model.h"
 
 namespace {
 
@@ -78,32 +78,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   NameOptions options;
   scan_arguments(arguments, options);
-  if (options.name_count > MAX_LINES) {
-    options.name_count = MAX_LINES;
-  }
+  options.name_count = std::min(options.name_count, MAX_LINES);
 
-  char* buffer = nullptr;
-  std::size_t buffer_size = 0;
-  std::FILE* sink = open_memstream(&buffer, &buffer_size);
-  {
-    OutputBuffer out(sink);
-    seed_dice(state);
-    write_names(options, out, long_options.style);
-    check(out.flush(), "the memory sink took every block", "");
-  }
-  std::fclose(sink);
-  const std::string output(buffer, buffer_size);
-  std::free(buffer);
+  std::string output;
+  namedice::Dice dice(state);
+  check(namedice::write_names(
+            [&output](std::string_view block) {
+              output += block;
+              return true;
+            },
+            dice, static_cast<std::uint64_t>(std::max(options.name_count, 0)),
+            shape_of(options), long_options.style) == std::errc{},
+        "the memory sink took every block", "");
 
   // The run loop's fast paths against compose_name()'s general one, from the
   // same rolls, and both against the plain model.
-  const LineStyle style = long_options.style;
-  const bool listed_text = style.format == LineFormat::text && !style.plain;
+  const namedice::Style style = long_options.style;
+  const bool listed_text = style.format == namedice::Format::text &&
+                           style.form == namedice::Form::listed;
   const bool composes = options.first_count >= 1 && options.sur_count >= 1;
-  std::uint32_t general_state = state;
-  std::uint32_t model_state = state;
-  char storage[NAME_LINE_CAPACITY];
-  NameLine general{storage, 0};
+  namedice::Dice general_dice(state);
+  namedice::Dice model_dice(state);
+  char storage[namedice::NAME_LINE_CAPACITY];
+  namedice::NameLine general{storage, 0};
   std::size_t start = 0;
   std::int32_t lines = 0;
   for (std::size_t end = output.find('\n'); end != std::string::npos;
@@ -111,13 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const std::string line = output.substr(start, end - start);
     start = end + 1;
     ++lines;
-    seed_dice(model_state);
-    const ModelParts parts =
-        composes ? model_parts(options.gender, options.first_count,
-                               options.sur_count)
-                 : ModelParts{};
-    model_state = dice_state;
-    check(line == model_styled_line(parts, style, !composes),
+    check(line == model_styled_line(model_parts(model_dice, shape_of(options)),
+                                    style, !composes),
           "the line shows the parts the rules pick, in its style", line);
     if (!listed_text) {
       continue;
@@ -127,16 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       continue;
     }
     check(!line.empty() && line.back() == ' ', "a line ends in a space", line);
-    check(line.size() <= NAME_LINE_MAX, "a line fits the longest line", line);
-    seed_dice(general_state);
-    compose_name(&general, options.gender, options.first_count,
-                 options.sur_count);
-    general_state = dice_state;
+    check(line.size() <= namedice::NAME_LINE_MAX,
+          "a line fits the longest line", line);
+    namedice::compose_name(general_dice, &general, options.gender,
+                           options.first_count, options.sur_count);
     check(line == general.view(), "the run loop composes as compose_name()",
           line);
   }
   check(start == output.size(), "the output ends with a newline", "");
-  check(lines == (options.name_count > 0 ? options.name_count : 0),
-        "one line per name", "");
+  check(lines == std::max(options.name_count, 0), "one line per name", "");
+  check(dice == model_dice, "the dice end where the rules leave them", "");
   return 0;
 }

@@ -11,6 +11,7 @@ set(NAMEDICE_PACKAGE_CONTACT "" CACHE STRING
 
 install(TARGETS namedice RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT program)
+include(${CMAKE_CURRENT_LIST_DIR}/library.cmake)
 
 # Manual pages and Debian's changelog are installed compressed.
 if(WIN32)

@@ -21,11 +21,11 @@
 
 #include "dice/dice.h"
 #include "driver/options.h"
-#include "driver/output.h"
 #include "driver/run.h"
-#include "driver/test_streams.h"
+#include "namedice/namedice.h"
 #include "names/names.h"
-#include "subprocess.h"
+#include "support/streams.h"
+#include "support/subprocess.h"
 
 namespace {
 
@@ -119,9 +119,7 @@ std::string as_text(const std::string& output) {
 
 std::string usage_text(const char* program_name) {
   CaptureStream stream;
-  OutputBuffer out(stream.get());
-  write_usage(out, program_name);
-  EXPECT_TRUE(out.flush());
+  EXPECT_EQ(write_usage(stream.get(), program_name), std::errc{});
   return stream.contents();
 }
 
@@ -130,13 +128,14 @@ std::string usage_text(const char* program_name) {
 std::string expected_output(std::time_t seconds,
                             const std::vector<std::string>& argv) {
   NameOptions options;
-  char storage[NAME_LINE_CAPACITY];
-  NameLine line{storage, 0};
+  char storage[namedice::NAME_LINE_CAPACITY];
+  namedice::NameLine line{storage, 0};
+  namedice::Dice dice(namedice::seed_from_time(seconds));
   const auto next_line = [&] {
-    compose_name(&line, options.gender, options.first_count, options.sur_count);
+    namedice::compose_name(dice, &line, options.gender, options.first_count,
+                           options.sur_count);
     return std::string(line.view()) + '\n';
   };
-  seed_dice(seed_from_time(seconds));
   if (argv.size() <= 1) {
     return usage_text(argv.empty() ? nullptr : argv[0].c_str()) + next_line();
   }
@@ -423,6 +422,65 @@ TEST(Namedice, FormatsAndPlainForms) {
   }
 }
 
+// The program is the library's bulk call with a command line in front: for
+// the same seed, shape and style it prints what the library writes.
+TEST(Namedice, PrintsWhatTheLibraryWritesForTheSameSeed) {
+  using namedice::Form;
+  using namedice::Format;
+  using namedice::Gender;
+  struct Shape {
+    std::vector<std::string> options;
+    namedice::Shape shape;
+  };
+  struct Style {
+    std::vector<std::string> options;
+    namedice::Style style;
+  };
+  const Shape shapes[] = {
+      {{}, {}},
+      {{"-f3", "-s3"}, {Gender::male, 3, 3}},
+      {{"-gf", "-f2"}, {Gender::female, 2, 1}},
+      {{"-gx", "-s2"}, {Gender::none, 1, 2}},
+      {{"-gF", "-f40"}, {Gender::female, 40, 1}},
+      {{"-s0"}, {Gender::male, 1, 0}},
+  };
+  const Style styles[] = {
+      {{}, {}},
+      {{"--format=tsv"}, {Format::tsv, Form::listed}},
+      {{"--format", "csv"}, {Format::csv, Form::listed}},
+      {{"--format=jsonl"}, {Format::jsonl, Form::listed}},
+      {{"--plain"}, {Format::text, Form::plain}},
+      {{"--plain", "--format=tsv"}, {Format::tsv, Form::plain}},
+      {{"--format=csv", "--plain"}, {Format::csv, Form::plain}},
+      {{"--plain", "--format=jsonl"}, {Format::jsonl, Form::plain}},
+  };
+  std::uint32_t seed = 11;
+  for (const Shape& shape : shapes) {
+    for (const Style& style : styles) {
+      seed = seed * 2654435761U + 7;
+      std::vector<std::string> argv = {"namedice", "-n300",
+                                       "--seed=" + std::to_string(seed)};
+      argv.insert(argv.end(), shape.options.begin(), shape.options.end());
+      argv.insert(argv.end(), style.options.begin(), style.options.end());
+      std::string expected;
+      namedice::Dice dice(seed);
+      ASSERT_EQ(namedice::write_names(
+                    [&expected](std::string_view block) {
+                      expected += block;
+                      return true;
+                    },
+                    dice, 300, shape.shape, style.style),
+                std::errc{});
+      const ProcessResult result = run_program(argv);
+      EXPECT_EQ(result.exit_code, 0);
+      EXPECT_EQ(as_text(result.out), expected)
+          << "seed " << seed << ' '
+          << (shape.options.empty() ? "" : shape.options[0]) << ' '
+          << (style.options.empty() ? "" : style.options[0]);
+    }
+  }
+}
+
 // Every jsonl line of long runs parses as JSON, with the parts of the text
 // line from the same seed.
 TEST(Namedice, JsonLinesParse) {
@@ -501,7 +559,8 @@ TEST(Namedice, HelpAndVersion) {
 
   const ProcessResult version = run_program({"nd", "--version"});
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(as_text(version.out), "namedice " NAMEDICE_VERSION "\n");
+  EXPECT_EQ(as_text(version.out),
+            "namedice " + std::string(namedice::version()) + "\n");
 }
 
 TEST(Namedice, OtherLongOptionsAreIgnored) {

@@ -5,4 +5,10 @@
 // _TIME_BITS=64 for this.
 static_assert(sizeof(std::time_t) >= 8, "time_t must hold the clock past 2038");
 
-void seed_dice() { seed_dice(seed_from_time(std::time(nullptr))); }
+namespace namedice {
+
+Dice Dice::from_clock() noexcept {
+  return Dice(seed_from_time(std::time(nullptr)));
+}
+
+}  // namespace namedice

@@ -8,51 +8,54 @@
 #include <map>
 #include <vector>
 
-#include "dice/dice_test_support.h"
+#include "support/dice_states.h"
 
 namespace {
 
-std::vector<std::uint16_t> draws_from(std::uint32_t state, int count) {
-  seed_dice(state);
+using namedice::Dice;
+using namedice::DIE_FACES;
+using namedice::DRAW_RANGE;
+
+std::vector<std::uint16_t> draws_from(Dice& dice, int count) {
   std::vector<std::uint16_t> draws;
   draws.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    draws.push_back(dice_draw());
+    draws.push_back(namedice::dice_draw(dice));
   }
   return draws;
 }
 
 TEST(DiceDraw, FollowsTheGeneratorFromKnownStates) {
   using Draws = std::vector<std::uint16_t>;
-  EXPECT_EQ(draws_from(1, 5), (Draws{41, 18467, 6334, 26500, 19169}));
-  EXPECT_EQ(dice_state, 3403800452U);
-  EXPECT_EQ(draws_from(0, 5), (Draws{38, 7719, 21238, 2437, 8855}));
-  EXPECT_EQ(draws_from(0xFFFFFFFFU, 5), (Draws{35, 29739, 3374, 11141, 31308}));
-  EXPECT_EQ(dice_state, 2051848554U);
+  Dice one(1);
+  EXPECT_EQ(draws_from(one, 5), (Draws{41, 18467, 6334, 26500, 19169}));
+  EXPECT_EQ(one.state(), 3403800452U);
+  Dice zero(0);
+  EXPECT_EQ(draws_from(zero, 5), (Draws{38, 7719, 21238, 2437, 8855}));
+  Dice last(0xFFFFFFFFU);
+  EXPECT_EQ(draws_from(last, 5), (Draws{35, 29739, 3374, 11141, 31308}));
+  EXPECT_EQ(last.state(), 2051848554U);
 }
 
 TEST(RollDie, FirstRollFromStateOnePicksTheFirstFace) {
   for (const std::uint16_t sides : {std::uint16_t{100}, std::uint16_t{272}}) {
-    seed_dice(1);
-    EXPECT_EQ(roll_die(sides), 1) << "sides " << sides;
+    Dice dice(1);
+    EXPECT_EQ(namedice::roll_die(dice, sides), 1) << "sides " << sides;
   }
 }
 
 TEST(RollDie, SmallDiceAndTheDrawsTheyUse) {
-  seed_dice(1);
+  Dice rolled(1);
+  Dice drawn(1);
   for (int i = 0; i < 1000; ++i) {
-    ASSERT_EQ(roll_die(1), 1);
+    ASSERT_EQ(namedice::roll_die(rolled, 1), 1);
+    namedice::dice_draw(drawn);
   }
-  const std::uint32_t after_1000 = dice_state;
-  seed_dice(1);
-  for (int i = 0; i < 1000; ++i) {
-    dice_draw();
-  }
-  EXPECT_EQ(dice_state, after_1000) << "roll_die(1) must use one draw a roll";
+  EXPECT_EQ(rolled, drawn) << "roll_die(1) must use one draw a roll";
 
-  seed_dice(7);
-  EXPECT_EQ(roll_die(0), 0);
-  EXPECT_EQ(dice_state, 7U) << "roll_die(0) must not draw";
+  Dice seven(7);
+  EXPECT_EQ(namedice::roll_die(seven, 0), 0);
+  EXPECT_EQ(seven, Dice(7)) << "roll_die(0) must not draw";
 }
 
 // Every draw value, fed through the die one by one: face 1 takes draws 0 and 1
@@ -67,8 +70,8 @@ TEST(RollDie, SpreadsEveryDrawOverTheFaces) {
     std::map<int, int> hits;
     int previous = 1;
     for (std::uint32_t draw = 0; draw < DRAW_RANGE; ++draw) {
-      seed_dice(state_before_draw(draw));
-      const int face = roll_die(c.sides);
+      Dice dice = dice_before_draw(draw);
+      const int face = namedice::roll_die(dice, c.sides);
       ASSERT_GE(face, previous) << "sides " << c.sides << " draw " << draw;
       ASSERT_LE(face, c.sides);
       previous = face;
@@ -90,34 +93,75 @@ TEST(RollDie, SpreadsEveryDrawOverTheFaces) {
 // every draw there is.
 TEST(RollDie, ACompileTimeSizeRollsAsTheRunTimeOne) {
   for (std::uint32_t draw = 0; draw < DRAW_RANGE; ++draw) {
-    const std::uint32_t state = state_before_draw(draw);
-    seed_dice(state);
-    const std::uint16_t hundred = roll_die(100);
-    const std::uint32_t after = dice_state;
-    seed_dice(state);
-    ASSERT_EQ(roll_die<100>(), hundred) << "draw " << draw;
-    ASSERT_EQ(dice_state, after) << "draw " << draw;
-    seed_dice(state);
-    const std::uint16_t surnames = roll_die(272);
-    seed_dice(state);
-    ASSERT_EQ(roll_die<272>(), surnames) << "draw " << draw;
-    ASSERT_EQ(dice_state, after) << "draw " << draw;
+    Dice run_time = dice_before_draw(draw);
+    Dice compile_time = run_time;
+    ASSERT_EQ(namedice::roll_die<100>(compile_time), run_time.roll(100))
+        << "draw " << draw;
+    ASSERT_EQ(compile_time, run_time) << "draw " << draw;
+    run_time = dice_before_draw(draw);
+    compile_time = run_time;
+    ASSERT_EQ(namedice::roll_die<272>(compile_time), run_time.roll(272))
+        << "draw " << draw;
+    ASSERT_EQ(compile_time, run_time) << "draw " << draw;
   }
 }
 
-// A Dice works on a copy of the state and leaves it where its rolls ended.
-TEST(Dice, GoesOnWhereTheStateStandsAndLeavesItWhereItEnds) {
-  seed_dice(1);
-  {
-    Dice dice;
-    EXPECT_EQ(dice.draw(), 41);
-    EXPECT_EQ(dice.roll(100), die_face(100, 18467));
-    EXPECT_EQ(dice.roll<272>(), die_face(272, 6334));
+// A Dice is a value: a copy rolls on as the original would, apart from it;
+// dice compare equal exactly when they will roll the same.
+TEST(Dice, IsAValueThatRollsOnItsOwn) {
+  Dice first(1);
+  EXPECT_EQ(first.draw(), 41);
+  Dice copy = first;
+  EXPECT_EQ(copy, first);
+  EXPECT_EQ(copy.draw(), 18467);
+  EXPECT_NE(copy, first);
+  EXPECT_EQ(first.draw(), 18467) << "the copy's draw must not move the first";
+  EXPECT_EQ(copy, first);
+  EXPECT_EQ(Dice(copy.state()), copy);
+  EXPECT_EQ(Dice(first.state()).draw(), 6334);
+}
+
+// discard(n) lands where n draws land: step by step for small n, and for
+// large n through its parts, since the stream repeats after 2^32 draws.
+TEST(Dice, DiscardJumpsAsFarAsThatManyDraws) {
+  for (const std::uint32_t seed : {0U, 1U, 0xC0FFEEU, 0xFFFFFFFFU}) {
+    Dice stepped(seed);
+    for (std::uint64_t n = 0; n <= 3000; ++n) {
+      Dice jumped(seed);
+      jumped.discard(n);
+      ASSERT_EQ(jumped, stepped) << "seed " << seed << " n " << n;
+      stepped.draw();
+    }
+    struct Case {
+      std::uint64_t first, second;
+    };
+    for (const Case c :
+         {Case{1'000'000, 2'345'678}, Case{1ULL << 31, 12345},
+          Case{0xFFFF'FFFFULL, 2}, Case{1ULL << 40, 7}, Case{~0ULL, 1}}) {
+      Dice together(seed);
+      together.discard(c.first + c.second);  // wraps around 2^64 in the last
+      Dice apart(seed);
+      apart.discard(c.first);
+      apart.discard(c.second);
+      EXPECT_EQ(together, apart) << c.first << " + " << c.second;
+    }
+    Dice whole(seed);
+    whole.discard(1ULL << 32);
+    EXPECT_EQ(whole, Dice(seed)) << "the stream repeats after 2^32 draws";
+    Dice one_less(seed);
+    one_less.discard((1ULL << 32) - 1);
+    one_less.draw();
+    EXPECT_EQ(one_less, Dice(seed));
   }
-  EXPECT_EQ(dice_draw(), 26500);
+  static_assert([] {
+    Dice dice(1);
+    dice.discard(5);
+    return dice.state() == 3403800452U;
+  }());
 }
 
 TEST(Seed, KeepsTheLow32BitsOfAnyClock) {
+  using namedice::seed_from_time;
   EXPECT_EQ(seed_from_time(0), 0U);
   EXPECT_EQ(seed_from_time(1'765'000'000), 1'765'000'000U);
   EXPECT_EQ(seed_from_time(-1), 0xFFFFFFFFU);  // one second before 1970
@@ -130,10 +174,10 @@ TEST(Seed, KeepsTheLow32BitsOfAnyClock) {
 
 TEST(Seed, SeedDiceReadsTheClock) {
   const std::time_t before = std::time(nullptr);
-  seed_dice();
+  const Dice dice = namedice::seed_dice();
   const std::time_t after = std::time(nullptr);
-  EXPECT_GE(dice_state, seed_from_time(before));
-  EXPECT_LE(dice_state, seed_from_time(after));
+  EXPECT_GE(dice.state(), namedice::seed_from_time(before));
+  EXPECT_LE(dice.state(), namedice::seed_from_time(after));
 }
 
 }  // namespace

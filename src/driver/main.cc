@@ -4,24 +4,25 @@
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <system_error>
 
 #include "dice/dice.h"
 #include "driver/options.h"
-#include "driver/output.h"
 #include "driver/run.h"
+#include "namedice/namedice.h"
 
 namespace {
 
-// Ends the run: sends what is left to standard output and turns the outcome
-// into the exit status. A reader that went away (EPIPE, where SIGPIPE is
-// ignored) ends the run quietly; any other lost output is reported.
-int finish(OutputBuffer& out) {
-  if (out.flush()) {
+// Turns the outcome of the output into the exit status. A reader that went
+// away (EPIPE, where SIGPIPE is ignored) ends the run quietly; any other
+// lost output is reported.
+int finish(std::errc error) {
+  if (error == std::errc{}) {
     return 0;
   }
-  if (out.error() != EPIPE) {
+  if (error != std::errc::broken_pipe) {
     (void)std::fprintf(stderr, "namedice: write error: %s\n",
-                       std::strerror(out.error()));
+                       std::strerror(static_cast<int>(error)));
   }
   return 1;
 }
@@ -46,17 +47,18 @@ void report_bad_value(const LongOptions& long_options) {
 
 int main(int argc, char** argv) {
   NameOptions options;
-  seed_dice();
+  namedice::Dice dice = namedice::seed_dice();
 
-  // The blocks of OutputBuffer are large; a second buffer would only copy.
+  // Names go out in blocks of 64 KiB; a stdio buffer would only copy them.
   (void)std::setvbuf(stdout, nullptr, _IONBF, 0);
-  OutputBuffer out(stdout);
 
   const char* program_name = argc >= 1 ? argv[0] : nullptr;
   if (argc <= 1) {
-    write_usage(out, program_name);
-    write_name(options, out);
-    return finish(out);
+    std::errc error = write_usage(stdout, program_name);
+    if (error == std::errc{}) {
+      error = print_names(stdout, dice, options);
+    }
+    return finish(error);
   }
 
   const std::span<const char* const> arguments(
@@ -64,11 +66,9 @@ int main(int argc, char** argv) {
   const LongOptions long_options = scan_long_options(arguments);
   switch (long_options.action) {
     case LongOptions::Action::help:
-      write_help(out, program_name);
-      return finish(out);
+      return finish(write_help(stdout, program_name));
     case LongOptions::Action::version:
-      write_version(out);
-      return finish(out);
+      return finish(write_version(stdout));
     case LongOptions::Action::bad_seed:
     case LongOptions::Action::bad_format:
       report_bad_value(long_options);
@@ -77,9 +77,8 @@ int main(int argc, char** argv) {
       break;
   }
   if (long_options.seed) {
-    seed_dice(*long_options.seed);
+    dice = namedice::Dice(*long_options.seed);
   }
   scan_arguments(arguments, options);
-  write_names(options, out, long_options.style);
-  return finish(out);
+  return finish(print_names(stdout, dice, options, long_options.style));
 }

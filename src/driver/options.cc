@@ -90,12 +90,13 @@ std::optional<std::uint32_t> read_seed(std::string_view text) {
   return static_cast<std::uint32_t>(value);
 }
 
-std::optional<LineFormat> read_format(std::string_view text) {
-  constexpr std::pair<std::string_view, LineFormat> formats[] = {
-      {"text", LineFormat::text},
-      {"tsv", LineFormat::tsv},
-      {"csv", LineFormat::csv},
-      {"jsonl", LineFormat::jsonl},
+std::optional<namedice::Format> read_format(std::string_view text) {
+  using namedice::Format;
+  constexpr std::pair<std::string_view, Format> formats[] = {
+      {"text", Format::text},
+      {"tsv", Format::tsv},
+      {"csv", Format::csv},
+      {"jsonl", Format::jsonl},
   };
   for (const auto& [name, format] : formats) {
     if (text == name) {
@@ -148,7 +149,7 @@ LongOptions scan_long_options(std::span<const char* const> arguments) {
       return result;
     }
     if (text == "--plain") {
-      result.style.plain = true;
+      result.style.form = namedice::Form::plain;
     } else if (read_long_option(arguments, at, "--seed", value)) {
       result.seed = value != nullptr ? read_seed(value) : std::nullopt;
       if (!result.seed) {
@@ -156,7 +157,7 @@ LongOptions scan_long_options(std::span<const char* const> arguments) {
                     value != nullptr ? arguments[at] : nullptr);
       }
     } else if (read_long_option(arguments, at, "--format", value)) {
-      const std::optional<LineFormat> format =
+      const std::optional<namedice::Format> format =
           value != nullptr ? read_format(value) : std::nullopt;
       if (!format) {
         return fail(LongOptions::Action::bad_format,

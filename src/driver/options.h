@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "names/names.h"
+#include "namedice/namedice.h"
 
 struct NameOptions {
   std::int32_t name_count = 1;   // lines to print
@@ -39,7 +39,7 @@ struct LongOptions {
   };
   Action action = Action::run;
   std::optional<std::uint32_t> seed;  // from --seed, the last one
-  LineStyle style;                    // from --format and --plain
+  namedice::Style style;              // from --format and --plain
   // For bad_seed and bad_format: the argument that holds the bad value, or
   // null when the option is the last argument and has none.
   const char* bad_argument = nullptr;

@@ -117,13 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScanLongOptions, SeedsFormatsHelpAndVersion) {
   using Action = LongOptions::Action;
-  constexpr LineStyle text{};
-  constexpr LineStyle tsv{LineFormat::tsv, false};
+  using namedice::Form;
+  using namedice::Format;
+  constexpr namedice::Style text{};
+  constexpr namedice::Style tsv{Format::tsv, Form::listed};
   struct Case {
     std::vector<const char*> arguments;
     Action action;
     std::optional<std::uint32_t> seed = std::nullopt;
-    LineStyle style = {};
+    namedice::Style style = {};
     // For a bad value: the argument named as holding it ("" for none).
     std::string_view bad_argument = {};
   };
@@ -178,11 +180,11 @@ TEST(ScanLongOptions, SeedsFormatsHelpAndVersion) {
            Case{{"--format=csv", "--plain"},
                 Action::run,
                 {},
-                {LineFormat::csv, true}},
+                {Format::csv, Form::plain}},
            Case{{"--plain", "--format", "jsonl"},
                 Action::run,
                 {},
-                {LineFormat::jsonl, true}},
+                {Format::jsonl, Form::plain}},
            Case{{"--format=csv", "--format=tsv"}, Action::run, {}, tsv},
            Case{{"--format", "tsv", "--seed", "3"}, Action::run, 3U, tsv},
            Case{{"--format=xml"}, Action::bad_format, {}, text, "--format=xml"},
@@ -201,7 +203,7 @@ TEST(ScanLongOptions, SeedsFormatsHelpAndVersion) {
     if (c.action == Action::run) {
       EXPECT_EQ(options.seed, c.seed) << words;
       EXPECT_EQ(options.style.format, c.style.format) << words;
-      EXPECT_EQ(options.style.plain, c.style.plain) << words;
+      EXPECT_EQ(options.style.form, c.style.form) << words;
     } else if (c.action != Action::help && c.action != Action::version) {
       const bool missing = c.bad_argument.data() == nullptr;
       EXPECT_EQ(options.bad_argument == nullptr, missing) << words;
@@ -211,6 +213,21 @@ TEST(ScanLongOptions, SeedsFormatsHelpAndVersion) {
       }
     }
   }
+}
+
+// The scan reads no argument past the span it is given, even where the
+// span is not the end of the argument vector: here the next pointer would
+// give --seed a good value.
+TEST(ScanLongOptions, ReadsNothingPastTheArguments) {
+  const char* const vector[] = {"-n2", "--seed", "7", "--format", "csv"};
+  const LongOptions seed =
+      scan_long_options(std::span<const char* const>(vector, 2));
+  EXPECT_EQ(seed.action, LongOptions::Action::bad_seed);
+  EXPECT_EQ(seed.bad_argument, nullptr);
+  const LongOptions format =
+      scan_long_options(std::span<const char* const>(vector + 3, 1));
+  EXPECT_EQ(format.action, LongOptions::Action::bad_format);
+  EXPECT_EQ(format.bad_argument, nullptr);
 }
 
 }  // namespace

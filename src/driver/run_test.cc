@@ -2,37 +2,38 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 
 #include "dice/dice.h"
-#include "driver/test_streams.h"
 #include "names/names.h"
+#include "support/streams.h"
 
 namespace {
 
-std::string names_for(std::uint32_t seed, const NameOptions& options) {
+using namedice::Dice;
+
+// What a writer of this file writes to a stream.
+template <class Write>
+std::string captured(Write write) {
   CaptureStream stream;
-  OutputBuffer out(stream.get());
-  seed_dice(seed);
-  write_names(options, out);
-  EXPECT_TRUE(out.flush());
+  EXPECT_EQ(write(stream.get()), std::errc{});
   return stream.contents();
 }
 
+std::string names_for(std::uint32_t seed, const NameOptions& options) {
+  return captured([&](std::FILE* out) {
+    Dice dice(seed);
+    return print_names(out, dice, options);
+  });
+}
+
 TEST(WriteUsage, PrintsTheUsageTextWithTheProgramName) {
-  CaptureStream stream;
-  OutputBuffer out(stream.get());
-  write_usage(out, "./namedice");
-  ASSERT_TRUE(out.flush());
-  EXPECT_EQ(stream.contents(),
+  EXPECT_EQ(captured([](std::FILE* out) { return write_usage(out, "./nd"); }),
             "Usage :\n"
             "\n"
-            "./namedice [-f(number of first names)]\n"
+            "./nd [-f(number of first names)]\n"
             "   [-s(number of sur names)]\n"
             "   [-n(number of names)]\n"
             "   [-g(gender)]\n"
@@ -43,12 +44,35 @@ TEST(WriteUsage, PrintsTheUsageTextWithTheProgramName) {
 
 TEST(WriteUsage, FallsBackToTheProgramsOwnName) {
   for (const char* missing : {static_cast<const char*>(nullptr), ""}) {
-    CaptureStream stream;
-    OutputBuffer out(stream.get());
-    write_usage(out, missing);
-    ASSERT_TRUE(out.flush());
-    EXPECT_EQ(stream.contents().substr(0, 20), "Usage :\n\nnamedice [-");
+    const std::string text =
+        captured([&](std::FILE* out) { return write_usage(out, missing); });
+    EXPECT_EQ(text.substr(0, 20), "Usage :\n\nnamedice [-");
   }
+}
+
+// Texts longer than the 4 KiB write_text() gathers come out whole, in order.
+TEST(WriteText, WritesPiecesOfAnySizeInOrder) {
+  const std::string long_name(10000, 'n');
+  const std::string text = captured(
+      [&](std::FILE* out) { return write_usage(out, long_name.c_str()); });
+  EXPECT_EQ(text.substr(0, 9), "Usage :\n\n");
+  EXPECT_EQ(text.substr(9, long_name.size()), long_name);
+  EXPECT_TRUE(
+      text.ends_with(" [-f(number of first names)]\n"
+                     "   [-s(number of sur names)]\n"
+                     "   [-n(number of names)]\n"
+                     "   [-g(gender)]\n"
+                     "   where gender is 'f' og 'm' for male of "
+                     "female\n"
+                     "default is one male name with one first and sur "
+                     "name\n\n"));
+  EXPECT_EQ(captured([](std::FILE* out) { return write_text(out, {}); }), "");
+}
+
+TEST(WriteText, ReportsAFailedWrite) {
+  FailingStream stream;
+  ASSERT_NE(stream.get(), nullptr);
+  EXPECT_NE(write_usage(stream.get(), "nd"), std::errc{});
 }
 
 // The help text names every option, its default and the formats, says how
@@ -56,11 +80,8 @@ TEST(WriteUsage, FallsBackToTheProgramsOwnName) {
 // leaves the usage text's wording to the usage text.
 TEST(WriteHelp, NamesEveryOptionInItsOwnWords) {
   const auto help = [](const char* program_name) {
-    CaptureStream stream;
-    OutputBuffer out(stream.get());
-    write_help(out, program_name);
-    EXPECT_TRUE(out.flush());
-    return stream.contents();
+    return captured(
+        [&](std::FILE* out) { return write_help(out, program_name); });
   };
   const std::string text = help("nd");
   EXPECT_EQ(text.rfind("Usage: nd [OPTION]...\n", 0), 0U);
@@ -99,30 +120,43 @@ TEST(WriteHelp, NamesEveryOptionInItsOwnWords) {
 }
 
 TEST(WriteVersion, NameAndVersion) {
-  CaptureStream stream;
-  OutputBuffer out(stream.get());
-  write_version(out);
-  ASSERT_TRUE(out.flush());
-  EXPECT_EQ(stream.contents(), "namedice " NAMEDICE_VERSION "\n");
+  EXPECT_EQ(captured(write_version),
+            "namedice " + std::string(namedice::version()) + "\n");
 }
 
-TEST(WriteNames, OneFreshLinePerName) {
+TEST(ShapeOf, TakesTheGenderLetterAndTheCounts) {
+  struct Case {
+    char letter;
+    namedice::Gender gender;
+  };
+  for (const Case c :
+       {Case{'m', namedice::Gender::male}, Case{'M', namedice::Gender::male},
+        Case{'f', namedice::Gender::female},
+        Case{'F', namedice::Gender::female}, Case{'x', namedice::Gender::none},
+        Case{'\0', namedice::Gender::none},
+        Case{'\xff', namedice::Gender::none}}) {
+    const namedice::Shape shape = shape_of({9, -2, 5, c.letter});
+    EXPECT_EQ(shape.gender, c.gender) << c.letter;
+    EXPECT_EQ(shape.given_count, -2);
+    EXPECT_EQ(shape.surname_count, 5);
+  }
+}
+
+TEST(PrintNames, OneFreshLinePerName) {
   EXPECT_EQ(names_for(1, {1, 1, 1, 'M'}), "Adam Kruger \n");
-  NameOptions three{3, 2, 1, 'f'};
-  const std::string text = names_for(1, three);
   // Each line is composed afresh with the next rolls.
-  seed_dice(1);
+  Dice dice(1);
   std::string expected;
   for (int i = 0; i < 3; ++i) {
-    char storage[NAME_LINE_CAPACITY];
-    NameLine line{storage, 0};
-    compose_name(&line, 'f', 2, 1);
+    char storage[namedice::NAME_LINE_CAPACITY];
+    namedice::NameLine line{storage, 0};
+    namedice::compose_name(dice, &line, 'f', 2, 1);
     expected += std::string(line.view()) + '\n';
   }
-  EXPECT_EQ(text, expected);
+  EXPECT_EQ(names_for(1, {3, 2, 1, 'f'}), expected);
 }
 
-TEST(WriteNames, CountsBelowOne) {
+TEST(PrintNames, CountsBelowOne) {
   constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
   struct Case {
     NameOptions options;
@@ -140,72 +174,6 @@ TEST(WriteNames, CountsBelowOne) {
         << c.options.name_count << ' ' << c.options.first_count << ' '
         << c.options.sur_count;
   }
-}
-
-TEST(WriteNames, StopsSoonAfterTheOutputFails) {
-  FailingStream stream;
-  OutputBuffer out(stream.get());
-  seed_dice(1);
-  const NameOptions endless{std::numeric_limits<std::int32_t>::max(), 1, 1,
-                            'M'};
-  write_names(endless, out);
-  EXPECT_TRUE(out.failed());
-  // Two draws a line: the loop ended within one block's worth of lines.
-  const std::uint32_t end_state = dice_state;
-  seed_dice(1);
-  int draws = 0;
-  while (dice_state != end_state && draws < 2 * 65536) {
-    dice_draw();
-    ++draws;
-  }
-  EXPECT_EQ(dice_state, end_state);
-}
-
-// The run loop composes each line in place at the end of the output block:
-// a line that starts where just enough room is left must come out whole and
-// write nothing past the block. The buffer sits on the heap with a canary
-// behind it, so that an overrun shows with or without a sanitizer.
-TEST(WriteNames, ComposesLinesUpToTheVeryEndOfTheBlock) {
-  struct Guarded {
-    explicit Guarded(std::FILE* stream) : out(stream) { canary.fill('#'); }
-    OutputBuffer out;
-    std::array<char, 64> canary;
-  };
-  const std::string filler(OutputBuffer::BLOCK_SIZE - NAME_LINE_ROOM, '.');
-  for (std::uint32_t seed = 0; seed < 300; ++seed) {
-    for (const NameOptions options :
-         {NameOptions{2, 100, 1, 'M'}, NameOptions{2, 1, 100, 'x'},
-          NameOptions{2, 1, 1, 'M'}}) {
-      CaptureStream stream;
-      const auto guarded = std::make_unique<Guarded>(stream.get());
-      guarded->out.write(filler);
-      seed_dice(seed);
-      write_names(options, guarded->out);
-      ASSERT_TRUE(std::all_of(guarded->canary.begin(), guarded->canary.end(),
-                              [](char c) { return c == '#'; }))
-          << "seed " << seed << " -f" << options.first_count;
-      ASSERT_TRUE(guarded->out.flush());
-      ASSERT_EQ(stream.contents(), filler + names_for(seed, options))
-          << "seed " << seed;
-    }
-  }
-}
-
-// Once a write has failed, nothing more reaches the stream, even one that
-// would take it.
-TEST(WriteNames, NothingReachesTheStreamAfterAFailedWrite) {
-  FlakyStream stream;
-  if (stream.get() == nullptr) {
-    GTEST_SKIP() << "needs a stream that fails once (glibc's fopencookie)";
-  }
-  OutputBuffer out(stream.get());
-  seed_dice(1);
-  write_names({3, 1, 1, 'M'}, out);
-  EXPECT_FALSE(out.flush()) << "the first write fails";
-  write_names({3, 1, 1, 'M'}, out);
-  out.write("more\n");
-  EXPECT_FALSE(out.flush());
-  EXPECT_EQ(stream.written(), "");
 }
 
 }  // namespace

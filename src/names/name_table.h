@@ -13,6 +13,8 @@
 #include <span>
 #include <string_view>
 
+namespace namedice {
+
 inline constexpr std::size_t MALE_FIRST_NAMES_SIZE = 100;
 inline constexpr std::size_t FEMALE_FIRST_NAMES_SIZE = 100;
 inline constexpr std::size_t SUR_NAMES_SIZE = 272;
@@ -90,5 +92,7 @@ inline constexpr std::span<const std::string_view, SUR_NAMES_SIZE> sur_names{
 // The longest entry of any list.
 inline constexpr std::size_t LONGEST_NAME =
     std::ranges::max(name_table, {}, &std::string_view::size).size();
+
+}  // namespace namedice
 
 #endif  // NAMEDICE_NAMES_NAME_TABLE_H_

@@ -1,143 +1,25 @@
 #include "names/names.h"
 
-#include <array>
+#include <algorithm>
 #include <cstring>
-#include <span>
 
 #include "dice/dice.h"
 #include "names/plain_names.h"
-#include "names/slots.h"
 
+namespace namedice {
 namespace {
 
-template <std::size_t size>
-using List = std::span<const PaddedEntry, size>;
-
-// A list in every form the styles write.
-template <std::size_t size>
-struct ListForms {
-  std::array<PaddedEntry, size> spaced;
-  std::array<PaddedEntry, size> csv;
-  std::array<bool, size> csv_quoted;  // a field holding the entry is quoted
-  bool any_csv_quoted;                // whether any entry is
-  std::array<PaddedEntry, size> json;
-
-  // The form `format` writes.
-  template <LineFormat format>
-  const std::array<PaddedEntry, size>& slots() const {
-    if constexpr (format == LineFormat::csv) {
-      return csv;
-    } else if constexpr (format == LineFormat::jsonl) {
-      return json;
-    } else {
-      return spaced;
-    }
-  }
-};
-
-template <std::size_t size>
-constexpr ListForms<size> forms_of(
-    std::span<const std::string_view, size> entries) {
-  ListForms<size> forms{pad(entries, spaced_form),
-                        pad(entries, csv_form),
-                        {},
-                        false,
-                        pad(entries, json_form)};
-  for (std::size_t i = 0; i < size; ++i) {
-    forms.csv_quoted[i] = csv_needs_quotes(entries[i]);
-    forms.any_csv_quoted = forms.any_csv_quoted || forms.csv_quoted[i];
-  }
-  return forms;
-}
-
 static_assert(MALE_FIRST_NAMES_SIZE == FEMALE_FIRST_NAMES_SIZE,
-              "one type serves both lists of given names");
-using GivenForms = ListForms<MALE_FIRST_NAMES_SIZE>;
-using SurForms = ListForms<SUR_NAMES_SIZE>;
-constexpr GivenForms listed_male_forms = forms_of(male_first_names);
-constexpr GivenForms listed_female_forms = forms_of(female_first_names);
-constexpr SurForms listed_sur_forms = forms_of(sur_names);
-constexpr GivenForms plain_male_forms = forms_of(plain_male_first_names);
-constexpr GivenForms plain_female_forms = forms_of(plain_female_first_names);
-constexpr SurForms plain_sur_forms = forms_of(plain_sur_names);
+              "one die and one slot type serve both lists of given names");
 
-// The lists as the default style writes them, each entry with its space.
-// Their sizes are also the lengths the line limit counts, in every style.
-constexpr List<MALE_FIRST_NAMES_SIZE> male_list{listed_male_forms.spaced};
-constexpr List<FEMALE_FIRST_NAMES_SIZE> female_list{listed_female_forms.spaced};
-constexpr List<SUR_NAMES_SIZE> sur_list{listed_sur_forms.spaced};
-using GivenList = List<MALE_FIRST_NAMES_SIZE>;
+constexpr GivenSlots listed_male = slots_of(male_first_names);
+constexpr GivenSlots listed_female = slots_of(female_first_names);
+constexpr SurnameSlots listed_surnames = slots_of(sur_names);
+constexpr GivenSlots plain_male = slots_of(plain_male_first_names);
+constexpr GivenSlots plain_female = slots_of(plain_female_first_names);
+constexpr SurnameSlots plain_surnames = slots_of(plain_sur_names);
 
-std::span<const PaddedEntry> given_list(char gender) {
-  if (gender == 'm' || gender == 'M') {
-    return male_list;
-  }
-  if (gender == 'f' || gender == 'F') {
-    return female_list;
-  }
-  return {};
-}
-
-// The longest entry of a list and its space.
-template <std::size_t size>
-constexpr std::size_t longest_part(List<size> list) {
-  return std::ranges::max(list, {}, &PaddedEntry::size).size;
-}
-
-// The longest line of `shape`, with its newline.
-std::uint64_t longest_listed_line(std::span<const PaddedEntry> given,
-                                  const NameShape& shape) {
-  constexpr std::size_t male_longest = longest_part(male_list);
-  constexpr std::size_t female_longest = longest_part(female_list);
-  constexpr std::size_t sur_longest = longest_part(sur_list);
-  const std::size_t given_longest =
-      given.data() == male_list.data() ? male_longest : female_longest;
-  const auto first =
-      static_cast<std::uint64_t>(given.empty() ? 0 : shape.first_count);
-  const auto sur = static_cast<std::uint64_t>(shape.sur_count);
-  return first * given_longest + sur * sur_longest + 1;
-}
-
-// Whether no line of `shape` can pass the limit (the test is "longer than
-// the limit"): then lines need no limit test.
-bool never_passes_limit(std::span<const PaddedEntry> given,
-                        const NameShape& shape) {
-  return longest_listed_line(given, shape) - 1 <= NAME_LINE_LIMIT;
-}
-
-// How a line's parts are written. A line is made where its text starts,
-// with the tables of its Forms; given() and sur() append a part (its index
-// in its list and its listed entry), between() follows the given names,
-// end() writes the newline and returns the end of the line.
-
-// A line as the lists write it: the default style.
-class ListedLine {
- public:
-  struct Forms {};  // the listed entries are all it needs
-
-  ListedLine(char* out, const Forms& /*forms*/) : out_(out) {}
-
-  void given(std::size_t /*entry*/, const PaddedEntry& part) {
-    out_ = append_slot(out_, part);
-  }
-  void between() {}
-  void sur(std::size_t /*entry*/, const PaddedEntry& part) {
-    out_ = append_slot(out_, part);
-  }
-  char* text_end() const { return out_; }  // the end before the newline
-  char* end() {
-    *out_++ = '\n';
-    return out_;
-  }
-
-  // A refused line is an empty line.
-  static constexpr bool MARKS_REFUSED = false;
-
- private:
-  char* out_;
-};
-
-// A short fixed text, written as one 16-byte copy like a slot.
+// A short fixed text of a format, written as one 16-byte copy like a slot.
 struct Mark {
   std::array<char, 16> text;
   std::size_t size;
@@ -149,85 +31,97 @@ constexpr Mark mark(std::string_view text) {
   return m;
 }
 
-char* write_mark(char* out, const Mark& mark) {
-  std::memcpy(out, mark.text.data(), mark.text.size());
-  return out + mark.size;
-}
-
 // What a format writes before the given names, between them and the
-// surnames, and after the surnames; all but text drop the space or comma
-// that follows the last part of a field.
+// surnames, and at the end of a line.
 struct Marks {
   Mark begin, between, end;
 };
 
-template <LineFormat format>
+template <Format format>
 constexpr Marks MARKS = [] {
   switch (format) {
-    case LineFormat::text:
-      return Marks{mark(""), mark(""), mark("\n")};
-    case LineFormat::tsv:
+    case Format::tsv:
       return Marks{mark(""), mark("\t"), mark("\n")};
-    case LineFormat::csv:
+    case Format::csv:
       return Marks{mark(""), mark(","), mark("\n")};
-    case LineFormat::jsonl:
+    case Format::jsonl:
       return Marks{mark("{\"given\":["), mark("],\"surnames\":["),
                    mark("]}\n")};
+    case Format::text:
+      break;
   }
+  return Marks{mark(""), mark(""), mark("\n")};
 }();
 
-// A line in `format`, each part in that format's form of its entry.
-template <LineFormat format>
-class StyledLine {
- public:
-  struct Forms {
-    const GivenForms* given;  // null for a gender that selects none
-    const SurForms* sur;
-  };
+// The bytes a line of `format` takes besides its parts: its marks, and in
+// csv the quotes around both fields.
+template <Format format>
+constexpr std::size_t MARKS_SIZE = MARKS<format>.begin.size +
+                                   MARKS<format>.between.size +
+                                   MARKS<format>.end.size +
+                                   (format == Format::csv ? 4 : 0);
 
-  StyledLine(char* out, const Forms& forms)
-      : out_(write_mark(out, MARKS<format>.begin)),
-        field_(out_),
-        given_forms_(forms.given),
-        sur_forms_(forms.sur) {}
-
-  void given(std::size_t entry, const PaddedEntry& /*listed*/) {
-    append(*given_forms_, entry);
+// Writes `mark` at `out`; returns the end. An empty mark writes nothing.
+template <Mark mark>
+char* put_mark(char* out) {
+  if constexpr (mark.size == 0) {
+    return out;
+  } else if constexpr (mark.size == 1) {
+    *out = mark.text[0];
+    return out + 1;
+  } else {
+    std::memcpy(out, mark.text.data(), mark.text.size());
+    return out + mark.size;
   }
+}
+
+// Writes one line in `format`, from where it is made: given() and surname()
+// append a part, by its index in its list; between() ends the given names;
+// end() ends the line and returns the end of what was written.
+template <Format format>
+class LineWriter {
+ public:
+  LineWriter(char* out, const GivenSlots* given, const SurnameSlots& surnames)
+      : out_(put_mark<MARKS<format>.begin>(out)),
+        field_(out_),
+        given_(given),
+        surnames_(surnames) {}
+
+  void given(std::size_t entry) { append(*given_, entry); }
   void between() {
     end_field();
-    out_ = write_mark(out_, MARKS<format>.between);
+    out_ = put_mark<MARKS<format>.between>(out_);
     field_ = out_;
   }
-  void sur(std::size_t entry, const PaddedEntry& /*listed*/) {
-    append(*sur_forms_, entry);
-  }
+  void surname(std::size_t entry) { append(surnames_, entry); }
   char* end() {
     end_field();
-    return write_mark(out_, MARKS<format>.end);
+    return put_mark<MARKS<format>.end>(out_);
   }
 
-  // A refused line is an empty line, or in jsonl one with empty fields.
-  static constexpr bool MARKS_REFUSED = format == LineFormat::jsonl;
+  // The end of the text so far.
+  char* text_end() const { return out_; }
 
  private:
   template <std::size_t size>
-  void append(const ListForms<size>& forms, std::size_t entry) {
-    out_ = append_slot(out_, forms.template slots<format>()[entry]);
-    if constexpr (format == LineFormat::csv) {
-      if (forms.any_csv_quoted) {
-        quoted_ = quoted_ || forms.csv_quoted[entry];
+  void append(const ListSlots<size>& list, std::size_t entry) {
+    out_ = append_slot(out_, list.template slots<format>()[entry]);
+    if constexpr (format == Format::csv) {
+      if (list.any_csv_quoted) {
+        quoted_ = quoted_ || list.csv_quoted[entry];
       }
     }
   }
 
+  // All but text drop the space or comma after the last part of a field; a
+  // csv field that needs quotes gets them around it.
   void end_field() {
-    if constexpr (format != LineFormat::text) {
+    if constexpr (format != Format::text) {
       if (out_ != field_) {
-        --out_;  // the space or comma after the last part
+        --out_;
       }
     }
-    if constexpr (format == LineFormat::csv) {
+    if constexpr (format == Format::csv) {
       if (quoted_) {
         std::memmove(field_ + 1, field_,
                      static_cast<std::size_t>(out_ - field_));
@@ -242,189 +136,286 @@ class StyledLine {
   char* out_;
   char* field_;  // where the current field starts
   bool quoted_ = false;
-  const GivenForms* given_forms_;
-  const SurForms* sur_forms_;
+  const GivenSlots* given_;
+  const SurnameSlots& surnames_;
 };
 
-// Picks up to `count` parts from `list` for a line `length` long so far, one
-// roll each, stopping once the line has passed the limit. Hands each part to
-// `take` as its index in the list and its entry; returns the line's new
-// length.
-template <std::size_t size, class Take>
-std::size_t pick_parts(List<size> list, std::int32_t count, std::size_t length,
-                       Dice& dice, Take take) {
-  for (std::int32_t i = 0; i < count && length <= NAME_LINE_LIMIT; ++i) {
-    const std::size_t entry = dice.roll<size>() - 1U;
-    take(entry, list[entry]);
-    length += list[entry].size;
-  }
-  return length;
-}
-
-// Picks the parts of one line by the rules and hands them to `line`: the
-// given names from `given` (empty for a gender that selects none), then the
-// surnames, as long as the line of listed entries, each with its space, is
-// within the limit. Returns the line. The line and the dice are locals here,
-// so that they stay in registers while parts are written.
-template <class Line>
-Line pick_line(std::span<const PaddedEntry> given, const NameShape& shape,
-               Line line) {
-  Dice dice;
+// Rolls the parts of one line, one roll each, and hands them to `line`:
+// `given_count` given names, then `surname_count` surnames. With
+// `limit_test` it stops once the line, counted as listed with a space after
+// each part (`given_listed` and the surname list), is longer than the limit.
+template <bool limit_test, class Line>
+[[gnu::always_inline]] inline void roll_parts(Line& line, Dice& dice,
+                                              const GivenSlots* given_listed,
+                                              std::int32_t given_count,
+                                              std::int32_t surname_count) {
   std::size_t length = 0;
-  if (!given.empty()) {
-    length = pick_parts(GivenList{given}, shape.first_count, length, dice,
-                        [&line](std::size_t entry, const PaddedEntry& part) {
-                          line.given(entry, part);
-                        });
+  for (std::int32_t i = 0;
+       i < given_count && (!limit_test || length <= NAME_LINE_LIMIT); ++i) {
+    const std::size_t entry = roll_die<MALE_FIRST_NAMES_SIZE>(dice) - 1U;
+    line.given(entry);
+    if constexpr (limit_test) {
+      length += given_listed->spaced[entry].size;
+    }
   }
   line.between();
-  pick_parts(sur_list, shape.sur_count, length, dice,
-             [&line](std::size_t entry, const PaddedEntry& part) {
-               line.sur(entry, part);
-             });
-  return line;
+  for (std::int32_t i = 0;
+       i < surname_count && (!limit_test || length <= NAME_LINE_LIMIT); ++i) {
+    const std::size_t entry = roll_die<SUR_NAMES_SIZE>(dice) - 1U;
+    line.surname(entry);
+    if constexpr (limit_test) {
+      length += listed_surnames.spaced[entry].size;
+    }
+  }
 }
 
-// Lines of a shape that cannot reach the limit: each is exactly its parts,
-// with no limit test, and as many as surely fit in `longest_line` bytes each
-// are written without a check of the room. `first` and `sur` are the counts
-// where known at compile time, 0 where the shape's counts hold.
-template <std::int32_t first, std::int32_t sur, class Line>
-char* write_plain_lines(char* out, const char* end, std::int32_t& left,
-                        std::span<const PaddedEntry> given,
-                        const NameShape& shape, std::size_t room,
-                        std::size_t longest_line,
-                        const typename Line::Forms& forms) {
-  Dice dice;  // a local, which the lines written cannot alias
-  const std::int32_t first_count =
-      first != 0 ? first : (given.empty() ? 0 : shape.first_count);
-  const std::int32_t sur_count = sur != 0 ? sur : shape.sur_count;
-  // Without given names the list is never rolled; any list will do.
-  const GivenList given_entries =
-      given.empty() ? male_list : GivenList{given.data(), GivenList::extent};
-  while (left > 0 && static_cast<std::size_t>(end - out) >= room) {
-    // The last slot of a line may write past the line's end.
-    const auto fit = static_cast<std::int32_t>(
-        (static_cast<std::size_t>(end - out) - NAME_SLOT_SIZE) / longest_line);
-    const std::int32_t batch = std::min(left, fit);
-    for (std::int32_t i = 0; i < batch; ++i) {
-      Line line(out, forms);
-      for (std::int32_t part = 0; part < first_count; ++part) {
-        const std::size_t entry = dice.roll<GivenList::extent>() - 1U;
-        line.given(entry, given_entries[entry]);
-      }
-      line.between();
-      for (std::int32_t part = 0; part < sur_count; ++part) {
-        const std::size_t entry = dice.roll<SUR_NAMES_SIZE>() - 1U;
-        line.sur(entry, sur_list[entry]);
-      }
-      out = line.end();
-    }
+// Writes `count` lines from `out`, which surely fit: the body of the run
+// loop, a function of its own so that the compiler gives its registers to
+// the parts (a shared body cost 4 more instructions a line, spilled).
+template <Format format, bool limit_test, class Counts>
+[[gnu::noinline]] char* write_batch(char* out, std::uint64_t count, Dice& dice,
+                                    const GivenSlots* given,
+                                    const SurnameSlots& surnames,
+                                    const GivenSlots* given_listed,
+                                    Counts counts) {
+  for (; count != 0; --count) {
+    LineWriter<format> line(out, given, surnames);
+    roll_parts<limit_test>(line, dice, given_listed, counts.given(),
+                           counts.surnames());
+    out = line.end();
+  }
+  return out;
+}
+
+// The counts of parts in a line, from the plan...
+struct PlanCounts {
+  std::int32_t given_count;
+  std::int32_t surname_count;
+  std::int32_t given() const { return given_count; }
+  std::int32_t surnames() const { return surname_count; }
+};
+
+// ... or fixed at compile time.
+template <std::int32_t given_count, std::int32_t surname_count>
+struct FixedCounts {
+  static constexpr std::int32_t given() { return given_count; }
+  static constexpr std::int32_t surnames() { return surname_count; }
+};
+
+// The run loop: writes lines of `plan` in `format` from `out` while `lines`
+// is above 0 and plan.longest_line bytes are left before `end`, in batches
+// of as many lines as surely fit, with no check of the room per line.
+template <Format format, bool limit_test, class Counts>
+char* write_lines(char* out, const char* end, std::uint64_t& lines, Dice& dice,
+                  const LinePlan& plan, Counts counts) {
+  // Locals, which the lines written cannot alias, so that they stay in
+  // registers: a store of a char may change anything else, as far as the
+  // compiler knows.
+  Dice local = dice;
+  std::uint64_t left = lines;
+  while (left > 0 && static_cast<std::size_t>(end - out) >= plan.longest_line) {
+    const std::uint64_t batch = std::min<std::uint64_t>(
+        left, static_cast<std::size_t>(end - out) / plan.longest_line);
+    out = write_batch<format, limit_test>(out, batch, local, plan.given,
+                                          *plan.surnames, plan.given_listed,
+                                          counts);
     left -= batch;
   }
-  return out;
-}
-
-// The run loop of every style: lines of `Line` with `forms`, while `room`
-// bytes are left. Where no line of the shape can pass the limit, no line is
-// longer than `longest_line`, newline included.
-template <class Line>
-char* write_lines(char* out, const char* end, std::int32_t& lines,
-                  const NameShape& shape, std::size_t room,
-                  std::size_t longest_line, const typename Line::Forms& forms) {
-  // Keeps `lines` in a register: the lines written are chars, which may
-  // alias it as far as the compiler knows.
-  std::int32_t left = lines;
-  const auto has_room = [&] {
-    return left > 0 && static_cast<std::size_t>(end - out) >= room;
-  };
-  const std::span<const PaddedEntry> given = given_list(shape.gender);
-  if (shape.first_count < 1 || shape.sur_count < 1) {
-    for (; has_room(); --left) {
-      if constexpr (Line::MARKS_REFUSED) {
-        Line line(out, forms);
-        line.between();
-        out = line.end();
-      } else {
-        *out++ = '\n';
-      }
-    }
-  } else if (!never_passes_limit(given, shape)) {
-    for (; has_room(); --left) {
-      out = pick_line(given, shape, Line(out, forms)).end();
-    }
-  } else if (!given.empty() && shape.first_count == 1 && shape.sur_count == 1) {
-    out = write_plain_lines<1, 1, Line>(out, end, left, given, shape, room,
-                                        longest_line, forms);
-  } else {
-    out = write_plain_lines<0, 0, Line>(out, end, left, given, shape, room,
-                                        longest_line, forms);
-  }
   lines = left;
+  dice = local;
   return out;
 }
 
-// The lines of a style other than the default.
-template <LineFormat format>
-char* write_styled_lines(char* out, const char* end, std::int32_t& lines,
-                         const NameShape& shape, bool plain) {
-  const std::span<const PaddedEntry> given = given_list(shape.gender);
-  const GivenForms* given_forms = nullptr;
-  if (given.data() == male_list.data()) {
-    given_forms = plain ? &plain_male_forms : &listed_male_forms;
-  } else if (given.data() == female_list.data()) {
-    given_forms = plain ? &plain_female_forms : &listed_female_forms;
+template <Format format>
+char* write_format(char* out, const char* end, std::uint64_t& lines, Dice& dice,
+                   const LinePlan& plan) {
+  if (plan.refused) {
+    // No parts: a newline, or jsonl's marks around empty fields.
+    constexpr Format shown =
+        format == Format::jsonl ? Format::jsonl : Format::text;
+    return write_lines<shown, false>(out, end, lines, dice, plan,
+                                     FixedCounts<0, 0>{});
   }
-  const SurForms& sur_forms = plain ? plain_sur_forms : listed_sur_forms;
-  // No form is longer than a slot and the marks fill less than one. Where
-  // no line can pass the limit, a line has fewer than NAME_LINE_PARTS parts,
-  // so at least one such line fits in STYLED_LINE_ROOM.
-  const std::int32_t first_count =
-      given_forms != nullptr ? shape.first_count : 0;
-  const std::size_t parts =
-      static_cast<std::size_t>(std::max(first_count, 0)) +
-      static_cast<std::size_t>(std::max(shape.sur_count, 0));
-  const std::size_t longest_line = (parts + 1) * NAME_SLOT_SIZE;
-  return write_lines<StyledLine<format>>(out, end, lines, shape,
-                                         STYLED_LINE_ROOM, longest_line,
-                                         {given_forms, &sur_forms});
+  if (!plan.limit_free) {
+    return write_lines<format, true>(
+        out, end, lines, dice, plan,
+        PlanCounts{plan.given_count, plan.surname_count});
+  }
+  if (plan.given_count == 1 && plan.surname_count == 1) {
+    return write_lines<format, false>(out, end, lines, dice, plan,
+                                      FixedCounts<1, 1>{});
+  }
+  return write_lines<format, false>(
+      out, end, lines, dice, plan,
+      PlanCounts{plan.given_count, plan.surname_count});
 }
+
+// The most bytes a line of `plan` can take in `format`, its end included.
+template <Format format>
+std::size_t line_bound(const LinePlan& plan) {
+  if (plan.refused) {
+    return format == Format::jsonl ? MARKS_SIZE<format> : 1;
+  }
+  if (plan.limit_free) {
+    const std::size_t given =
+        plan.given != nullptr ? plan.given->template longest<format>() : 0;
+    return static_cast<std::size_t>(plan.given_count) * given +
+           static_cast<std::size_t>(plan.surname_count) *
+               plan.surnames->template longest<format>() +
+           MARKS_SIZE<format>;
+  }
+  // No part is longer than its listed entry, so a text line is no longer
+  // than the longest listed line.
+  return format == Format::text
+             ? NAME_LINE_MAX + 1
+             : MAX_NAME_PARTS * (NAME_SLOT_SIZE - 1) + MARKS_SIZE<format>;
+}
+
+// A line that keeps the texts of its parts.
+class PartsLine {
+ public:
+  PartsLine(const LinePlan& plan,
+            std::span<std::string_view, MAX_NAME_PARTS> parts)
+      : plan_(plan), parts_(parts) {}
+
+  void given(std::size_t entry) {
+    parts_[given_count_++] = plan_.given->entries[entry];
+  }
+  void between() {}
+  void surname(std::size_t entry) {
+    parts_[given_count_ + surname_count_++] = plan_.surnames->entries[entry];
+  }
+
+  std::pair<std::size_t, std::size_t> counts() const {
+    return {given_count_, surname_count_};
+  }
+
+ private:
+  const LinePlan& plan_;
+  std::span<std::string_view, MAX_NAME_PARTS> parts_;
+  std::size_t given_count_ = 0;
+  std::size_t surname_count_ = 0;
+};
+
+// A line that is only rolled.
+struct SkippedLine {
+  void given(std::size_t /*entry*/) {}
+  void between() {}
+  void surname(std::size_t /*entry*/) {}
+};
 
 }  // namespace
 
-void compose_name(NameLine* name_line, char gender, std::int32_t first_count,
-                  std::int32_t sur_count) {
+LinePlan::LinePlan(const Shape& shape, const Style& style) noexcept
+    : format(style.format),
+      refused(shape.given_count < 1 || shape.surname_count < 1),
+      limit_free(true),
+      given_count(0),
+      surname_count(0),
+      given(nullptr),
+      surnames(style.form == Form::plain ? &plain_surnames : &listed_surnames),
+      given_listed(nullptr),
+      longest_line(0) {
+  const bool plain = style.form == Form::plain;
+  if (shape.gender == Gender::male) {
+    given = plain ? &plain_male : &listed_male;
+    given_listed = &listed_male;
+  } else if (shape.gender == Gender::female) {
+    given = plain ? &plain_female : &listed_female;
+    given_listed = &listed_female;
+  }
+  if (!refused) {
+    given_count = given != nullptr ? shape.given_count : 0;
+    surname_count = shape.surname_count;
+    const std::uint64_t given_reach =
+        given != nullptr ? given_listed->longest<Format::text>() : 0;
+    limit_free = static_cast<std::uint64_t>(given_count) * given_reach +
+                     static_cast<std::uint64_t>(surname_count) *
+                         listed_surnames.longest<Format::text>() <=
+                 NAME_LINE_LIMIT;
+  }
+  switch (format) {
+    case Format::tsv:
+      longest_line = line_bound<Format::tsv>(*this);
+      break;
+    case Format::csv:
+      longest_line = line_bound<Format::csv>(*this);
+      break;
+    case Format::jsonl:
+      longest_line = line_bound<Format::jsonl>(*this);
+      break;
+    case Format::text:
+    default:
+      format = Format::text;
+      longest_line = line_bound<Format::text>(*this);
+      break;
+  }
+}
+
+void compose_lines(LineBlock& block, std::uint64_t& lines, Dice& dice,
+                   const LinePlan& plan) noexcept {
+  char* const start = block.bytes.data();
+  char* out = start + block.used;
+  const char* const end = start + LineBlock::CAPACITY;
+  switch (plan.format) {
+    case Format::text:
+      out = write_format<Format::text>(out, end, lines, dice, plan);
+      break;
+    case Format::tsv:
+      out = write_format<Format::tsv>(out, end, lines, dice, plan);
+      break;
+    case Format::csv:
+      out = write_format<Format::csv>(out, end, lines, dice, plan);
+      break;
+    case Format::jsonl:
+      out = write_format<Format::jsonl>(out, end, lines, dice, plan);
+      break;
+  }
+  block.used = static_cast<std::size_t>(out - start);
+}
+
+std::pair<std::size_t, std::size_t> roll_line(
+    Dice& dice, const LinePlan& plan,
+    std::span<std::string_view, MAX_NAME_PARTS> parts) noexcept {
+  PartsLine line(plan, parts);
+  if (!plan.refused) {
+    roll_parts<true>(line, dice, plan.given_listed, plan.given_count,
+                     plan.surname_count);
+  }
+  return line.counts();
+}
+
+void skip_lines(Dice& dice, std::uint64_t count,
+                const LinePlan& plan) noexcept {
+  if (plan.refused) {
+    return;
+  }
+  if (plan.limit_free) {
+    // The stream repeats every 2^32 draws, so a product that wraps around
+    // 2^64 still lands where it should.
+    dice.discard(count * static_cast<std::uint64_t>(plan.given_count +
+                                                    plan.surname_count));
+    return;
+  }
+  SkippedLine line;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    roll_parts<true>(line, dice, plan.given_listed, plan.given_count,
+                     plan.surname_count);
+  }
+}
+
+void compose_name(Dice& dice, NameLine* name_line, char gender,
+                  std::int32_t first_count, std::int32_t sur_count) noexcept {
   if (name_line == nullptr || first_count < 1 || sur_count < 1) {
     return;
   }
-  const ListedLine line =
-      pick_line(given_list(gender), {gender, first_count, sur_count},
-                ListedLine(name_line->text, {}));
-  name_line->length =
-      static_cast<std::size_t>(line.text_end() - name_line->text);
+  // One line of the run loop's, and its newline, fit the line's storage.
+  static_assert(NAME_LINE_MAX + 1 <= NAME_LINE_CAPACITY);
+  const LinePlan plan({gender_of_letter(gender), first_count, sur_count}, {});
+  const char* const end = write_batch<Format::text, true>(
+      name_line->text, 1, dice, plan.given, *plan.surnames, plan.given_listed,
+      PlanCounts{plan.given_count, plan.surname_count});
+  name_line->length = static_cast<std::size_t>(end - 1 - name_line->text);
 }
 
-char* compose_lines(char* out, const char* end, std::int32_t& lines,
-                    const NameShape& shape, const LineStyle& style) {
-  if (style.format == LineFormat::text && !style.plain) {
-    const auto longest_line = static_cast<std::size_t>(
-        longest_listed_line(given_list(shape.gender), shape));
-    return write_lines<ListedLine>(out, end, lines, shape, NAME_LINE_ROOM,
-                                   longest_line, {});
-  }
-  switch (style.format) {
-    case LineFormat::text:
-      return write_styled_lines<LineFormat::text>(out, end, lines, shape,
-                                                  style.plain);
-    case LineFormat::tsv:
-      return write_styled_lines<LineFormat::tsv>(out, end, lines, shape,
-                                                 style.plain);
-    case LineFormat::csv:
-      return write_styled_lines<LineFormat::csv>(out, end, lines, shape,
-                                                 style.plain);
-    case LineFormat::jsonl:
-      return write_styled_lines<LineFormat::jsonl>(out, end, lines, shape,
-                                                   style.plain);
-  }
-  return out;
-}
+}  // namespace namedice

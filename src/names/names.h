@@ -1,16 +1,23 @@
-// Composes name lines from the built-in lists: a run of given names of the
-// chosen gender followed by a run of surnames, each part picked by one die roll
-// and followed by one space.
+// Name lines: a run of given names of one gender followed by a run of
+// surnames, each part picked by one roll of the dice from the built-in
+// lists, and the run loop that writes the lines of a run in any style.
 
 #ifndef NAMEDICE_NAMES_NAMES_H_
 #define NAMEDICE_NAMES_NAMES_H_
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <utility>
 
+#include "namedice/namedice.h"
 #include "names/name_table.h"
+#include "names/slots.h"
+
+namespace namedice {
 
 // The length beyond which a line takes no more parts. The test follows each
 // append, so the last part of a line may carry it past this length.
@@ -20,14 +27,23 @@ inline constexpr std::size_t NAME_LINE_LIMIT = 236;
 // and its space.
 inline constexpr std::size_t NAME_LINE_MAX = NAME_LINE_LIMIT + LONGEST_NAME + 1;
 
-// Parts are appended as fixed-size slots of this many bytes, of which the
-// entry and its space use the first ones and the rest is scratch: a
-// fixed-size copy compiles to a few vector moves, where a copy of the exact
-// length calls memcpy. The last byte of a slot is not part of the text.
-inline constexpr std::size_t NAME_SLOT_SIZE = 32;
-static_assert(LONGEST_NAME + 1 < NAME_SLOT_SIZE);
+// The most parts a line can have: all but the last stay within the limit,
+// and none is shorter than the shortest entry and its space.
+inline constexpr std::size_t SHORTEST_NAME =
+    std::ranges::min(name_table, {}, &std::string_view::size).size();
+static_assert(MAX_NAME_PARTS == NAME_LINE_LIMIT / (SHORTEST_NAME + 1) + 1);
 
-// The storage a line is composed in: the last slot may start at the limit.
+// The gender a letter stands for: m or M male, f or F female, any other
+// character none.
+constexpr Gender gender_of_letter(char letter) {
+  if (letter == 'm' || letter == 'M') {
+    return Gender::male;
+  }
+  return letter == 'f' || letter == 'F' ? Gender::female : Gender::none;
+}
+
+// The storage a line is composed in by compose_name(): the last slot may
+// start at the limit.
 inline constexpr std::size_t NAME_LINE_CAPACITY =
     NAME_LINE_LIMIT + NAME_SLOT_SIZE;
 
@@ -40,67 +56,68 @@ struct NameLine {
   std::string_view view() const { return {text, length}; }
 };
 
-// Fills `name_line` with one composed name. 'm'/'M' draws `first_count` male
-// given names, 'f'/'F' female ones, any other gender none; then `sur_count`
-// surnames follow. Rolls the dice once per part, in line order. Returns without
-// touching the line or the dice when `name_line` is null or either count is
-// below 1.
-void compose_name(NameLine* name_line, char gender, std::int32_t first_count,
-                  std::int32_t sur_count);
+// Fills `name_line` with one name: for gender 'm'/'M' `first_count` male
+// given names, for 'f'/'F' female ones, for any other gender none; then
+// `sur_count` surnames; each part followed by one space, one roll of `dice`
+// each, in line order. Returns without touching the line or the dice when
+// `name_line` is null or either count is below 1.
+void compose_name(Dice& dice, NameLine* name_line, char gender,
+                  std::int32_t first_count, std::int32_t sur_count) noexcept;
 
-// What every line of a run is made of, as compose_name() takes it.
-struct NameShape {
-  char gender;
-  std::int32_t first_count;
-  std::int32_t sur_count;
+using GivenSlots = ListSlots<MALE_FIRST_NAMES_SIZE>;
+using SurnameSlots = ListSlots<SUR_NAMES_SIZE>;
+
+// How every line of a run is made, worked out once from its shape and style.
+struct LinePlan {
+  LinePlan(const Shape& shape, const Style& style) noexcept;
+
+  Format format;
+  // A count below 1: every line is empty (in jsonl, empty fields) and rolls
+  // nothing.
+  bool refused;
+  // No line can pass the limit, so each has exactly its counts of parts: the
+  // counts times the longest entry of each list stay within it.
+  bool limit_free;
+  std::int32_t given_count;  // 0 without given names, or when refused
+  std::int32_t surname_count;
+  const GivenSlots* given;  // in the run's form; null without given names
+  const SurnameSlots* surnames;
+  const GivenSlots* given_listed;  // as listed: the lengths the limit counts
+  // The most bytes a line can take, its end included.
+  std::size_t longest_line;
 };
 
-// How compose_lines() writes each line's parts. Every style shows the parts
-// compose_name() picks, with the same rolls and the same limit.
-enum class LineFormat {
-  text,   // each part followed by a space, as compose_name() writes them
-  tsv,    // the given names, a tab, the surnames; parts joined by a space
-  csv,    // the same two fields as CSV (RFC 4180), quoted where needed
-  jsonl,  // {"given":[...],"surnames":[...]}
+// Storage that compose_lines() fills with whole lines: CAPACITY bytes of
+// lines, and after them room for the rest of the last slot of a line, so
+// that no copy of a slot can leave the block.
+struct LineBlock {
+  static constexpr std::size_t CAPACITY = std::size_t{64} * 1024;
+
+  std::size_t used = 0;  // bytes of lines so far
+  std::array<char, CAPACITY + NAME_SLOT_SIZE> bytes;
+
+  std::string_view text() const { return {bytes.data(), used}; }
 };
 
-struct LineStyle {
-  LineFormat format = LineFormat::text;
-  bool plain = false;  // each entry in its plain form (names/plain_names.h)
-};
+// Appends lines of `plan` to `block`, each ending in a newline, while `lines`
+// is above 0 and a line surely fits; lowers `lines` by the lines written.
+// A line shows the parts compose_name() would pick from the same rolls, in
+// the plan's style; in the default style it is what compose_name() leaves
+// in its line.
+void compose_lines(LineBlock& block, std::uint64_t& lines, Dice& dice,
+                   const LinePlan& plan) noexcept;
 
-// The shortest entry of any list, and so the most parts a line can hold: all
-// but the last stay within the limit.
-inline constexpr std::size_t SHORTEST_NAME =
-    std::ranges::min(name_table, {}, &std::string_view::size).size();
-inline constexpr std::size_t NAME_LINE_PARTS =
-    NAME_LINE_LIMIT / (SHORTEST_NAME + 1) + 1;
+// Rolls one line of `plan` and puts its parts, as texts of the plan's form,
+// into `parts`: given names first. Returns how many are given names and how
+// many surnames.
+std::pair<std::size_t, std::size_t> roll_line(
+    Dice& dice, const LinePlan& plan,
+    std::span<std::string_view, MAX_NAME_PARTS> parts) noexcept;
 
-// The room compose_lines() needs for one line in the default style: its
-// storage and a newline.
-inline constexpr std::size_t NAME_LINE_ROOM = NAME_LINE_CAPACITY + 1;
+// Moves `dice` past `count` lines of `plan`: in one jump where the plan is
+// limit-free, each line taking the same rolls; else rolling each line.
+void skip_lines(Dice& dice, std::uint64_t count, const LinePlan& plan) noexcept;
 
-// The room for one line in any other style: a slot for each part, and the
-// brackets, quotes and separators around them.
-inline constexpr std::size_t STYLED_LINE_ROOM =
-    NAME_LINE_PARTS * NAME_SLOT_SIZE + 32;
-
-constexpr std::size_t line_room(const LineStyle& style) {
-  return style.format == LineFormat::text && !style.plain ? NAME_LINE_ROOM
-                                                          : STYLED_LINE_ROOM;
-}
-
-// Writes lines, each what compose_name() would leave in its line followed by
-// a newline, from `out` on, while `lines` is above 0 and at least
-// NAME_LINE_ROOM bytes are left before `end`; a shape that compose_name()
-// refuses gives empty lines. Lowers `lines` by the lines written and returns
-// the end of what was written. The same rolls, the same bytes as line after
-// line of compose_name(), only faster.
-//
-// In another `style` the same parts are written in that style, while
-// line_room(style) bytes are left; a refused line is then empty, or in jsonl
-// {"given":[],"surnames":[]}.
-char* compose_lines(char* out, const char* end, std::int32_t& lines,
-                    const NameShape& shape, const LineStyle& style = {});
+}  // namespace namedice
 
 #endif  // NAMEDICE_NAMES_NAMES_H_

@@ -4,42 +4,75 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "dice/dice.h"
-#include "dice/dice_test_support.h"
-#include "names/name_model.h"
 #include "names/name_table.h"
 #include "names/plain_names.h"
 #include "names/slots.h"
+#include "support/dice_states.h"
+#include "support/name_model.h"
 
 namespace {
 
-std::string compose_from(std::uint32_t state, char gender,
-                         std::int32_t first_count, std::int32_t sur_count) {
-  seed_dice(state);
-  char storage[NAME_LINE_CAPACITY];
-  NameLine line{storage, 0};
-  compose_name(&line, gender, first_count, sur_count);
+using namedice::Dice;
+using namedice::Form;
+using namedice::Format;
+using namedice::Gender;
+using namedice::Shape;
+using namedice::Style;
+
+constexpr std::int32_t INT32_MAX_ = std::numeric_limits<std::int32_t>::max();
+
+std::string compose_from(Dice& dice, char gender, std::int32_t first_count,
+                         std::int32_t sur_count) {
+  char storage[namedice::NAME_LINE_CAPACITY];
+  namedice::NameLine line{storage, 0};
+  namedice::compose_name(dice, &line, gender, first_count, sur_count);
   return std::string(line.view());
 }
 
-std::string model_compose(std::uint32_t state, char gender,
+std::string compose_from(std::uint32_t seed, char gender,
+                         std::int32_t first_count, std::int32_t sur_count) {
+  Dice dice(seed);
+  return compose_from(dice, gender, first_count, sur_count);
+}
+
+// What the model says compose_name() leaves in its line.
+std::string model_compose(std::uint32_t seed, char gender,
                           std::int32_t first_count, std::int32_t sur_count) {
-  seed_dice(state);
-  return model_line(gender, first_count, sur_count);
+  Dice dice(seed);
+  return model_styled_line(
+      model_parts(dice,
+                  {namedice::gender_of_letter(gender), first_count, sur_count}),
+      {}, false);
+}
+
+// The text compose_lines() writes for `count` lines, block after block.
+std::string composed_lines(Dice& dice, std::uint64_t count, const Shape& shape,
+                           const Style& style = {}) {
+  const auto block = std::make_unique<namedice::LineBlock>();
+  const namedice::LinePlan plan(shape, style);
+  std::string text;
+  while (count > 0) {
+    block->used = 0;
+    namedice::compose_lines(*block, count, dice, plan);
+    EXPECT_GT(block->used, 0U);
+    text += block->text();
+  }
+  return text;
 }
 
 TEST(NameTable, HoldsTheListsByteForByte) {
-  EXPECT_EQ(male_first_names.size(), 100U);
-  EXPECT_EQ(female_first_names.size(), 100U);
-  EXPECT_EQ(sur_names.size(), 272U);
+  using namedice::name_table;
+  EXPECT_EQ(namedice::male_first_names.size(), 100U);
+  EXPECT_EQ(namedice::female_first_names.size(), 100U);
+  EXPECT_EQ(namedice::sur_names.size(), 272U);
 
   // FNV-1a over every entry and a newline, in table order: any changed,
   // moved, added or dropped byte shows here.
@@ -58,6 +91,9 @@ TEST(NameTable, HoldsTheListsByteForByte) {
 }
 
 TEST(NameTable, EntriesAtTheirPositions) {
+  using namedice::female_first_names;
+  using namedice::male_first_names;
+  using namedice::sur_names;
   struct Case {
     std::span<const std::string_view> list;
     std::size_t position;  // counted from 1
@@ -82,7 +118,7 @@ TEST(NameTable, EntriesAtTheirPositions) {
        }) {
     EXPECT_EQ(c.list[c.position - 1], c.entry) << "position " << c.position;
   }
-  EXPECT_EQ(LONGEST_NAME, 28U);
+  EXPECT_EQ(namedice::LONGEST_NAME, 28U);
 }
 
 TEST(ComposeName, KnownLinesFromStateOne) {
@@ -106,16 +142,20 @@ TEST(ComposeName, KnownLinesFromStateOne) {
 
 // Every draw value, as the first and as the second roll of a line.
 TEST(ComposeName, PicksTheEntryOfTheRollForEveryDraw) {
+  using namedice::DRAW_RANGE;
   for (std::uint32_t draw = 0; draw < DRAW_RANGE; ++draw) {
-    const std::uint32_t state = state_before_draw(draw);
-    seed_dice(state);
-    const std::string surname(sur_names[roll_die(272) - 1U]);
-    seed_dice(state);
-    const std::string given(male_first_names[roll_die(100) - 1U]);
+    Dice dice = dice_before_draw(draw);
+    const std::string surname(namedice::sur_names[dice.roll(272) - 1U]);
+    dice = dice_before_draw(draw);
+    const std::string given(namedice::male_first_names[dice.roll(100) - 1U]);
     const std::string line =
-        given + ' ' + std::string(sur_names[roll_die(272) - 1U]) + ' ';
-    ASSERT_EQ(compose_from(state, 'x', 1, 1), surname + ' ') << draw;
-    ASSERT_EQ(compose_from(state, 'M', 1, 1), line) << draw;
+        given + ' ' + std::string(namedice::sur_names[dice.roll(272) - 1U]) +
+        ' ';
+    Dice composing = dice_before_draw(draw);
+    ASSERT_EQ(compose_from(composing, 'x', 1, 1), surname + ' ') << draw;
+    composing = dice_before_draw(draw);
+    ASSERT_EQ(compose_from(composing, 'M', 1, 1), line) << draw;
+    ASSERT_EQ(composing, dice) << draw;
   }
 }
 
@@ -128,16 +168,16 @@ TEST(ComposeName, CountsBelowOneLeaveLineAndDiceAlone) {
   for (const Case& c :
        {Case{'M', 0, 1}, Case{'M', 1, 0}, Case{'f', -1, 3}, Case{'f', 3, -1},
         Case{'x', 0, 1}, Case{'M', lowest, lowest}}) {
-    char storage[NAME_LINE_CAPACITY] = "kept";
-    NameLine line{storage, 4};
-    seed_dice(99);
-    compose_name(&line, c.gender, c.first_count, c.sur_count);
+    char storage[namedice::NAME_LINE_CAPACITY] = "kept";
+    namedice::NameLine line{storage, 4};
+    Dice dice(99);
+    namedice::compose_name(dice, &line, c.gender, c.first_count, c.sur_count);
     EXPECT_EQ(line.view(), "kept") << c.first_count << ' ' << c.sur_count;
-    EXPECT_EQ(dice_state, 99U) << c.first_count << ' ' << c.sur_count;
+    EXPECT_EQ(dice, Dice(99)) << c.first_count << ' ' << c.sur_count;
   }
-  seed_dice(99);
-  compose_name(nullptr, 'M', 1, 1);
-  EXPECT_EQ(dice_state, 99U);
+  Dice dice(99);
+  namedice::compose_name(dice, nullptr, 'M', 1, 1);
+  EXPECT_EQ(dice, Dice(99));
 }
 
 TEST(ComposeName, MatchesThePlainRulesForManySettings) {
@@ -164,17 +204,16 @@ TEST(ComposeName, StopsAtTheLimitWithThePartThatCrossedIt) {
     std::int32_t first_count, sur_count;
     std::size_t reach;  // the limit, the list's longest entry and a space
   };
-  for (const Case& c : {Case{'M', 1000, 1, 265}, Case{'f', 1000, 1000, 259},
-                        Case{'x', 1, 1000, 252},
-                        Case{'m', std::numeric_limits<std::int32_t>::max(),
-                             std::numeric_limits<std::int32_t>::max(), 265}}) {
+  for (const Case& c :
+       {Case{'M', 1000, 1, 265}, Case{'f', 1000, 1000, 259},
+        Case{'x', 1, 1000, 252}, Case{'m', INT32_MAX_, INT32_MAX_, 265}}) {
     std::size_t longest = 0;
     for (std::uint32_t seed = 0; seed < 20000; ++seed) {
       const std::string line =
           compose_from(seed, c.gender, c.first_count, c.sur_count);
       ASSERT_EQ(line,
                 model_compose(seed, c.gender, c.first_count, c.sur_count));
-      ASSERT_GT(line.size(), NAME_LINE_LIMIT);
+      ASSERT_GT(line.size(), namedice::NAME_LINE_LIMIT);
       longest = std::max(longest, line.size());
     }
     EXPECT_LE(longest, c.reach) << c.gender;
@@ -182,211 +221,124 @@ TEST(ComposeName, StopsAtTheLimitWithThePartThatCrossedIt) {
   }
 
   // Given names alone fill the line: no surname follows.
-  const std::string line = compose_from(1, 'M', 1000, 5);
-  seed_dice(1);
+  Dice dice(1);
   std::string given;
-  while (given.size() <= NAME_LINE_LIMIT) {
-    given += male_first_names[roll_die(100) - 1U];
+  while (given.size() <= namedice::NAME_LINE_LIMIT) {
+    given += namedice::male_first_names[dice.roll(100) - 1U];
     given += ' ';
   }
-  EXPECT_EQ(line, given);
+  EXPECT_EQ(compose_from(1, 'M', 1000, 5), given);
 }
 
 TEST(ComposeName, ReachesTheLargestPossibleLine) {
-  static_assert(NAME_LINE_MAX == 236 + 28 + 1);
+  static_assert(namedice::NAME_LINE_MAX == 236 + 28 + 1);
   bool reached = false;
   for (std::uint32_t seed = 0; seed < 200000 && !reached; ++seed) {
-    reached = compose_from(seed, 'M', 1000, 1).size() == NAME_LINE_MAX;
+    reached =
+        compose_from(seed, 'M', 1000, 1).size() == namedice::NAME_LINE_MAX;
   }
   EXPECT_TRUE(reached);
+}
+
+// A shape is limit-free, and its lines are written without the limit test,
+// exactly when its counts times the longest entry of each list, each with a
+// space, stay within the limit: worked out here from the lists themselves,
+// for every gender around the boundary.
+TEST(LinePlan, IsLimitFreeExactlyWhenTheLongestLineFits) {
+  const auto longest = [](std::span<const std::string_view> list) {
+    return std::ranges::max(list, {}, &std::string_view::size).size() + 1;
+  };
+  struct Case {
+    Gender gender;
+    std::size_t given_longest;
+  };
+  for (const Case c :
+       {Case{Gender::male, longest(namedice::male_first_names)},
+        Case{Gender::female, longest(namedice::female_first_names)},
+        Case{Gender::none, 0}}) {
+    for (std::int32_t first = 1; first <= 12; ++first) {
+      for (std::int32_t sur = 1; sur <= 16; ++sur) {
+        const namedice::LinePlan plan({c.gender, first, sur}, {});
+        const std::size_t reach =
+            static_cast<std::size_t>(first) * c.given_longest +
+            static_cast<std::size_t>(sur) * longest(namedice::sur_names);
+        EXPECT_EQ(plan.limit_free, reach <= namedice::NAME_LINE_LIMIT)
+            << static_cast<int>(c.gender) << " -f" << first << " -s" << sur;
+      }
+    }
+  }
 }
 
 // compose_lines() takes faster paths for shapes whose lines cannot reach the
 // limit; every shape around that boundary, for each gender, must give line
 // for line what compose_name() gives, from the same rolls.
 TEST(ComposeLines, WritesWhatComposeNameWouldLineByLine) {
-  constexpr std::int32_t LINES = 40;
-  std::vector<char> text(LINES * NAME_LINE_ROOM);
+  constexpr std::uint64_t LINES = 40;
   for (const char gender : {'M', 'f', 'x'}) {
     for (std::int32_t first = 0; first <= 12; ++first) {
       for (std::int32_t sur = 0; sur <= 20; ++sur) {
         for (const std::uint32_t seed : {1U, 0xC0FFEEU, 4294967295U}) {
+          Dice general(seed);
           std::string expected;
-          seed_dice(seed);
-          char storage[NAME_LINE_CAPACITY];
-          NameLine line{storage, 0};
-          for (int i = 0; i < LINES; ++i) {
-            compose_name(&line, gender, first, sur);
-            expected += std::string(line.view()) + '\n';
+          for (std::uint64_t i = 0; i < LINES; ++i) {
+            expected += compose_from(general, gender, first, sur) + '\n';
           }
-          const std::uint32_t end_state = dice_state;
-
-          seed_dice(seed);
-          std::int32_t lines = LINES;
-          const char* end =
-              compose_lines(text.data(), text.data() + text.size(), lines,
-                            {gender, first, sur});
-          ASSERT_EQ(lines, 0);
-          ASSERT_EQ(std::string(static_cast<const char*>(text.data()), end),
-                    expected)
+          Dice fast(seed);
+          ASSERT_EQ(
+              composed_lines(fast, LINES,
+                             {namedice::gender_of_letter(gender), first, sur}),
+              expected)
               << gender << " -f" << first << " -s" << sur << " seed " << seed;
-          ASSERT_EQ(dice_state, end_state);
+          ASSERT_EQ(fast, general);
         }
       }
     }
   }
 }
 
-// A line is written only while line_room() bytes are left, whatever its
-// shape and style, and nothing is written past `end`.
-TEST(ComposeLines, StopsWhereTheRoomEnds) {
-  for (const LineStyle style :
-       {LineStyle{}, LineStyle{LineFormat::jsonl, false},
-        LineStyle{LineFormat::csv, true}}) {
-    const std::size_t room = line_room(style);
-    for (const NameShape shape :
-         {NameShape{'M', 1, 1}, NameShape{'M', 100, 1}, NameShape{'x', 3, 0},
-          NameShape{'x', 1, 1000}, NameShape{'x', 1000, 1}}) {
-      std::vector<char> text(3 * room + 64, '#');
-      for (const std::size_t size : {room - 1, room, 3 * room}) {
-        std::fill(text.begin(), text.end(), '#');
-        std::int32_t lines = 1000;
-        seed_dice(5);
-        const char* end =
-            compose_lines(text.data(), text.data() + size, lines, shape, style);
-        EXPECT_GE(end - text.data(), size < room ? 0 : 1);
-        EXPECT_EQ(1000 - lines,
-                  std::count(static_cast<const char*>(text.data()), end, '\n'));
-        EXPECT_GT(static_cast<std::size_t>(text.data() + size - end), 0U);
-        EXPECT_TRUE(std::all_of(text.data() + size, text.data() + text.size(),
-                                [](char c) { return c == '#'; }))
-            << shape.first_count << " in " << size;
-        if (size < room) {
-          EXPECT_EQ(lines, 1000);
-        }
-      }
-    }
-  }
-}
-
-// The lines compose_lines() writes from `seed` in `style`, without their
-// newlines.
-std::vector<std::string> styled_lines(std::uint32_t seed,
-                                      const NameShape& shape,
-                                      const LineStyle& style,
-                                      std::int32_t count) {
-  std::vector<char> text(static_cast<std::size_t>(count) * line_room(style));
-  seed_dice(seed);
-  std::int32_t lines = count;
-  const char* end = compose_lines(text.data(), text.data() + text.size(), lines,
-                                  shape, style);
-  EXPECT_EQ(lines, 0);
-  std::vector<std::string> result;
-  const char* start = text.data();
-  for (const char* at = start; at != end; ++at) {
-    if (*at == '\n') {
-      result.emplace_back(start, at);
-      start = at + 1;
-    }
-  }
-  EXPECT_EQ(start, end);
-  return result;
-}
-
-std::string joined(const std::vector<std::string>& parts,
-                   std::string_view with) {
-  std::string text;
-  for (const std::string& part : parts) {
-    text += (text.empty() ? "" : std::string(with)) + part;
-  }
-  return text;
-}
-
-std::string csv_field(const std::string& field) {
-  if (field.find_first_of(",\"") == std::string::npos) {
-    return field;
-  }
-  std::string quoted = "\"";
-  for (char c : field) {
-    quoted += c == '"' ? "\"\"" : std::string(1, c);
-  }
-  return quoted + '"';
-}
-
-// The plain form of a listed entry.
-std::string plain_of(const std::string& entry) {
-  const auto* at = std::find(name_table.begin(), name_table.end(), entry);
-  EXPECT_NE(at, name_table.end()) << entry;
-  return at == name_table.end()
-             ? ""
-             : std::string(plain_table[static_cast<std::size_t>(
-                   at - name_table.begin())]);
-}
-
-// Every style shows the parts the default one does, from the same rolls: the
-// parts read back from jsonl (with a JSON parser) make the text line, the
-// tsv and csv fields, and in their plain forms the --plain lines.
-TEST(ComposeLines, EveryStyleShowsTheSameParts) {
-  using nlohmann::json;
-  constexpr std::int32_t LINES = 3;
-  struct Shape {
+// Every style shows the parts the rules pick, as the model writes them,
+// limit-reaching and refused shapes included; and every jsonl line is JSON
+// holding exactly those parts.
+TEST(ComposeLines, EveryStyleWritesTheModelsLines) {
+  constexpr std::uint64_t LINES = 3;
+  struct Counts {
     std::int32_t first_count, sur_count;
   };
-  for (const char gender : {'M', 'f', 'x'}) {
-    for (const Shape s :
-         {Shape{1, 1}, Shape{3, 3}, Shape{0, 2}, Shape{2, 0}, Shape{8, 2},
-          Shape{12, 20}, Shape{1000, 1}, Shape{1, 1000}}) {
-      const NameShape shape{gender, s.first_count, s.sur_count};
-      const bool refused = s.first_count < 1 || s.sur_count < 1;
-      for (std::uint32_t seed = 0; seed < 50; ++seed) {
-        const auto lines = [&](LineFormat format, bool plain) {
-          return styled_lines(seed, shape, {format, plain}, LINES);
-        };
-        const auto text = lines(LineFormat::text, false);
-        const auto tsv = lines(LineFormat::tsv, false);
-        const auto csv = lines(LineFormat::csv, false);
-        const auto jsonl = lines(LineFormat::jsonl, false);
-        const auto plain_text = lines(LineFormat::text, true);
-        const auto plain_tsv = lines(LineFormat::tsv, true);
-        const auto plain_jsonl = lines(LineFormat::jsonl, true);
-        for (std::size_t i = 0; i < LINES; ++i) {
-          SCOPED_TRACE(::testing::Message()
-                       << gender << " -f" << s.first_count << " -s"
-                       << s.sur_count << " seed " << seed << " line " << i);
-          const json parsed = json::parse(jsonl[i]);
-          const json plain_parsed = json::parse(plain_jsonl[i]);
-          ASSERT_EQ(parsed.size(), 2U);
-          const auto given = parsed.at("given").get<std::vector<std::string>>();
-          const auto sur =
-              parsed.at("surnames").get<std::vector<std::string>>();
-          std::vector<std::string> plain_given;
-          std::vector<std::string> plain_sur;
-          std::ranges::transform(given, std::back_inserter(plain_given),
-                                 plain_of);
-          std::ranges::transform(sur, std::back_inserter(plain_sur), plain_of);
-          EXPECT_EQ(plain_parsed.at("given"), json(plain_given));
-          EXPECT_EQ(plain_parsed.at("surnames"), json(plain_sur));
-          if (refused) {
-            EXPECT_TRUE(given.empty() && sur.empty());
-            for (const auto* style : {&text, &tsv, &csv, &plain_text}) {
-              EXPECT_EQ((*style)[i], "");
-            }
-            continue;
+  for (const Gender gender : {Gender::male, Gender::female, Gender::none}) {
+    for (const Counts s :
+         {Counts{1, 1}, Counts{3, 3}, Counts{0, 2}, Counts{2, 0}, Counts{8, 2},
+          Counts{12, 20}, Counts{1000, 1}, Counts{1, 1000}}) {
+      const Shape shape{gender, s.first_count, s.sur_count};
+      for (const Format format :
+           {Format::text, Format::tsv, Format::csv, Format::jsonl}) {
+        for (const Form form : {Form::listed, Form::plain}) {
+          for (std::uint32_t seed = 0; seed < 50; ++seed) {
+            Dice model_dice(seed);
+            Dice dice(seed);
+            ASSERT_EQ(composed_lines(dice, LINES, shape, {format, form}),
+                      model_names(model_dice, LINES, shape, {format, form}))
+                << static_cast<int>(gender) << " -f" << s.first_count << " -s"
+                << s.sur_count << " format " << static_cast<int>(format)
+                << " form " << static_cast<int>(form) << " seed " << seed;
+            ASSERT_EQ(dice, model_dice);
           }
-          EXPECT_FALSE(given.empty() && sur.empty());
-          EXPECT_EQ(gender == 'x', given.empty());
-          std::vector<std::string> all = given;
-          all.insert(all.end(), sur.begin(), sur.end());
-          std::vector<std::string> plain_all = plain_given;
-          plain_all.insert(plain_all.end(), plain_sur.begin(), plain_sur.end());
-          EXPECT_EQ(text[i], joined(all, " ") + ' ');
-          EXPECT_EQ(plain_text[i], joined(plain_all, " ") + ' ');
-          EXPECT_EQ(tsv[i], joined(given, " ") + '\t' + joined(sur, " "));
-          EXPECT_EQ(plain_tsv[i],
-                    joined(plain_given, " ") + '\t' + joined(plain_sur, " "));
-          EXPECT_EQ(csv[i], csv_field(joined(given, " ")) + ',' +
-                                csv_field(joined(sur, " ")));
         }
+      }
+      Dice dice(7);
+      Dice model_dice(7);
+      const std::string jsonl =
+          composed_lines(dice, 20, shape, {Format::jsonl, Form::listed});
+      std::size_t start = 0;
+      for (std::size_t end = jsonl.find('\n'); end != std::string::npos;
+           end = jsonl.find('\n', (start = end + 1))) {
+        const auto line =
+            nlohmann::json::parse(jsonl.substr(start, end - start));
+        const ModelParts parts = model_parts(model_dice, shape);
+        EXPECT_EQ(line.size(), 2U);
+        EXPECT_EQ(line.at("given").get<std::vector<std::string_view>>(),
+                  parts.given);
+        EXPECT_EQ(line.at("surnames").get<std::vector<std::string_view>>(),
+                  parts.sur);
       }
     }
   }
@@ -400,32 +352,83 @@ TEST(ComposeLines, QuotesTheCsvFieldThatHoldsAComma) {
   while (compose_from(seed, 'M', 1, 1).rfind(comma_entry, 0) != 0) {
     ++seed;
   }
-  const auto first_line = [seed](std::int32_t first_count, LineFormat format,
-                                 bool plain) {
-    return styled_lines(seed, {'M', first_count, 1}, {format, plain}, 1).at(0);
+  const auto first_line = [seed](std::int32_t first_count, Form form) {
+    Dice dice(seed);
+    const std::string text = composed_lines(
+        dice, 1, {Gender::male, first_count, 1}, {Format::csv, form});
+    return text.substr(0, text.size() - 1);
   };
-  const auto parts = [&](std::int32_t first_count) {
-    const auto line = nlohmann::json::parse(
-        first_line(first_count, LineFormat::jsonl, false));
-    return std::pair(line.at("given").get<std::vector<std::string>>(),
-                     line.at("surnames").at(0).get<std::string>());
-  };
-  const auto [one, surname] = parts(1);
-  ASSERT_EQ(one.at(0), comma_entry);
-  EXPECT_EQ(first_line(1, LineFormat::csv, false),
+  Dice dice(seed);
+  const ModelParts one = model_parts(dice, {Gender::male, 1, 1});
+  ASSERT_EQ(one.given.at(0), comma_entry);
+  const std::string surname(one.sur.at(0));
+  EXPECT_EQ(first_line(1, Form::listed),
             "\"Reinhard(t), Reinhold(wald)\"," + surname);
-  EXPECT_EQ(first_line(1, LineFormat::csv, true), "Reinhard," + surname);
-  const auto [two, third] = parts(2);
-  ASSERT_EQ(two.size(), 2U);
-  EXPECT_EQ(first_line(2, LineFormat::csv, false),
-            "\"Reinhard(t), Reinhold(wald) " + two[1] + "\"," + third);
-  EXPECT_EQ(first_line(2, LineFormat::csv, true),
-            "Reinhard " + plain_of(two[1]) + ',' + third);
+  EXPECT_EQ(first_line(1, Form::plain), "Reinhard," + surname);
+  dice = Dice(seed);
+  const ModelParts two = model_parts(dice, {Gender::male, 2, 1});
+  const std::string second(two.given.at(1));
+  const std::string third(two.sur.at(0));
+  EXPECT_EQ(first_line(2, Form::listed),
+            "\"Reinhard(t), Reinhold(wald) " + second + "\"," + third);
+  EXPECT_EQ(first_line(2, Form::plain),
+            "Reinhard " + std::string(model_plain(second)) + ',' + third);
+}
+
+// compose_lines() starts a line only where the longest line of the plan
+// still fits before the block's CAPACITY, and no copy of a slot reaches past
+// the block's own bytes: a canary right behind the block stays whole.
+TEST(ComposeLines, FillsTheBlockUpToItsEndAndNoFurther) {
+  struct Guarded {
+    namedice::LineBlock block;
+    std::array<char, 64> canary;
+  };
+  const auto guarded = std::make_unique<Guarded>();
+  guarded->canary.fill('#');
+  for (const Style style : {Style{}, Style{Format::jsonl, Form::listed},
+                            Style{Format::csv, Form::plain}}) {
+    for (const Shape shape :
+         {Shape{Gender::male, 1, 1}, Shape{Gender::male, 100, 1},
+          Shape{Gender::none, 3, 0}, Shape{Gender::none, 1, 1000},
+          Shape{Gender::female, 9, 1}}) {
+      const namedice::LinePlan plan(shape, style);
+      const std::size_t room = plan.longest_line;
+      for (const std::size_t left : {room - 1, room, room + 1, 3 * room}) {
+        for (std::uint32_t seed = 0; seed < 20; ++seed) {
+          namedice::LineBlock& block = guarded->block;
+          block.used = namedice::LineBlock::CAPACITY - left;
+          std::uint64_t lines = 1000;
+          Dice dice(seed);
+          namedice::compose_lines(block, lines, dice, plan);
+          ASSERT_TRUE(std::all_of(guarded->canary.begin(),
+                                  guarded->canary.end(),
+                                  [](char c) { return c == '#'; }));
+          ASSERT_LE(block.used, namedice::LineBlock::CAPACITY);
+          const std::string_view written =
+              block.text().substr(namedice::LineBlock::CAPACITY - left);
+          ASSERT_EQ(1000 - lines, static_cast<std::uint64_t>(
+                                      std::ranges::count(written, '\n')));
+          if (left < room) {
+            ASSERT_EQ(lines, 1000U) << "a line may not start in less room";
+          } else {
+            ASSERT_GE(1000 - lines, left / room);
+            ASSERT_EQ(written.back(), '\n');
+            // The lines are those a roomy block gets from the same rolls.
+            Dice again(seed);
+            const std::string expected =
+                composed_lines(again, 1000 - lines, shape, style);
+            ASSERT_EQ(written, expected);
+          }
+        }
+      }
+    }
+  }
 }
 
 // The forms behind the styles escape what CSV and JSON require, although no
 // entry of the lists needs more than the quotes of a CSV field.
 TEST(EntryForms, EscapeWhatCsvAndJsonRequire) {
+  using namedice::EntrySlot;
   struct Case {
     std::string_view entry, spaced, csv, json;
     bool csv_quoted;
@@ -444,14 +447,17 @@ TEST(EntryForms, EscapeWhatCsvAndJsonRequire) {
            Case{"two\r\nlines", "two\r\nlines ", "two\r\nlines ",
                 "\"two\\u000d\\u000alines\",", true},
        }) {
-    PaddedEntry slot{};
-    EXPECT_EQ(std::string_view(slot.text.data(), spaced_form(c.entry, slot)),
+    EntrySlot slot{};
+    EXPECT_EQ(std::string_view(slot.text.data(),
+                               namedice::spaced_form(c.entry, slot)),
               c.spaced);
-    EXPECT_EQ(std::string_view(slot.text.data(), csv_form(c.entry, slot)),
-              c.csv);
-    EXPECT_EQ(std::string_view(slot.text.data(), json_form(c.entry, slot)),
-              c.json);
-    EXPECT_EQ(csv_needs_quotes(c.entry), c.csv_quoted) << c.entry;
+    EXPECT_EQ(
+        std::string_view(slot.text.data(), namedice::csv_form(c.entry, slot)),
+        c.csv);
+    EXPECT_EQ(
+        std::string_view(slot.text.data(), namedice::json_form(c.entry, slot)),
+        c.json);
+    EXPECT_EQ(namedice::csv_needs_quotes(c.entry), c.csv_quoted) << c.entry;
   }
 }
 

@@ -13,6 +13,8 @@
 
 #include "names/name_table.h"
 
+namespace namedice {
+
 // A plain form, stored in place.
 struct PlainName {
   std::array<char, LONGEST_NAME> text{};
@@ -65,5 +67,7 @@ inline constexpr std::span<const std::string_view, SUR_NAMES_SIZE>
     plain_sur_names{
         plain_table.data() + MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE,
         SUR_NAMES_SIZE};
+
+}  // namespace namedice
 
 #endif  // NAMEDICE_NAMES_PLAIN_NAMES_H_

@@ -8,6 +8,9 @@
 
 namespace {
 
+using namedice::name_table;
+using namedice::plain_table;
+
 TEST(PlainNames, KnownForms) {
   struct Case {
     std::string_view entry, plain;
@@ -28,7 +31,7 @@ TEST(PlainNames, KnownForms) {
            Case{"Open(ended", "Open"},
            Case{"Stray)close", "Strayclose"},
        }) {
-    const PlainName plain = plain_name(c.entry);
+    const namedice::PlainName plain = namedice::plain_name(c.entry);
     EXPECT_EQ(std::string_view(plain.text.data(), plain.size), c.plain)
         << c.entry;
   }
@@ -48,13 +51,14 @@ TEST(PlainNames, EveryEntryHasAPlainForm) {
     EXPECT_NE(plain.back(), ' ') << entry;
     EXPECT_EQ(plain.find("  "), std::string_view::npos) << entry;
     EXPECT_EQ(entry.rfind(plain.substr(0, 3), 0), 0U) << entry;
+    EXPECT_LE(plain.size(), entry.size()) << entry;
     if (entry.find_first_of("/(),") == std::string_view::npos) {
       EXPECT_EQ(plain, entry);
     }
   }
-  EXPECT_EQ(plain_male_first_names[14], "Bernhard");
-  EXPECT_EQ(plain_female_first_names[19], "Charlotte");
-  EXPECT_EQ(plain_sur_names[243], "von Kleist");
+  EXPECT_EQ(namedice::plain_male_first_names[14], "Bernhard");
+  EXPECT_EQ(namedice::plain_female_first_names[19], "Charlotte");
+  EXPECT_EQ(namedice::plain_sur_names[243], "von Kleist");
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
-// Entries laid out for appending: each written out in some form (followed by
-// a space, or as a JSON string and a comma, ...) at the start of a slot of
-// NAME_SLOT_SIZE bytes whose last byte holds the length of that form, so that
-// appending one is a fixed-size copy. Built at compile time.
+// Entries laid out for appending: each entry written out in some form (the
+// entry and a space, a JSON string and a comma, ...) at the start of a slot
+// of NAME_SLOT_SIZE bytes whose last byte holds the length of that form.
+// Built at compile time; a form that does not fit its slot fails to compile.
 
 #ifndef NAMEDICE_NAMES_SLOTS_H_
 #define NAMEDICE_NAMES_SLOTS_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,36 +14,31 @@
 #include <span>
 #include <string_view>
 
-#include "names/names.h"
+#include "namedice/namedice.h"
 
-struct PaddedEntry {
+namespace namedice {
+
+// Parts are appended as whole slots of this many bytes, of which the form of
+// the entry uses the first ones and the rest is scratch: a fixed-size copy
+// is two 16-byte moves, where a copy of the exact length calls memcpy. A
+// copy may so write up to NAME_SLOT_SIZE - 1 bytes past the text it appends.
+inline constexpr std::size_t NAME_SLOT_SIZE = 32;
+
+struct EntrySlot {
   std::array<char, NAME_SLOT_SIZE - 1> text;
   std::uint8_t size;
 };
-static_assert(sizeof(PaddedEntry) == NAME_SLOT_SIZE);
+static_assert(sizeof(EntrySlot) == NAME_SLOT_SIZE);
 
-// Appends `entry` at `out`, writing a whole slot; returns the end of the
-// text.
-inline char* append_slot(char* out, const PaddedEntry& entry) {
-  std::memcpy(out, &entry, NAME_SLOT_SIZE);
-  return out + entry.size;
-}
-
-// Each entry in a slot, as `form` writes it: a form writes an entry into a
-// slot's text and returns its length. One that does not fit the slot fails
-// to compile, as the tables are constexpr.
-template <std::size_t size, class Form>
-constexpr std::array<PaddedEntry, size> pad(
-    std::span<const std::string_view, size> entries, Form form) {
-  std::array<PaddedEntry, size> padded{};
-  for (std::size_t i = 0; i < size; ++i) {
-    padded[i].size = static_cast<std::uint8_t>(form(entries[i], padded[i]));
-  }
-  return padded;
+// Appends the text of `slot` at `out`, copying the whole slot; returns the
+// end of the text.
+inline char* append_slot(char* out, const EntrySlot& slot) {
+  std::memcpy(out, &slot, NAME_SLOT_SIZE);
+  return out + slot.size;
 }
 
 // Writes `text` into `slot` from `at` on; returns the end.
-constexpr std::size_t put(PaddedEntry& slot, std::size_t at,
+constexpr std::size_t put(EntrySlot& slot, std::size_t at,
                           std::string_view text) {
   for (char c : text) {
     slot.text.at(at++) = c;
@@ -51,12 +47,12 @@ constexpr std::size_t put(PaddedEntry& slot, std::size_t at,
 }
 
 // The entry and a space.
-constexpr std::size_t spaced_form(std::string_view entry, PaddedEntry& slot) {
+constexpr std::size_t spaced_form(std::string_view entry, EntrySlot& slot) {
   return put(slot, put(slot, 0, entry), " ");
 }
 
 // The entry as it stands in a CSV field, its quotes doubled, and a space.
-constexpr std::size_t csv_form(std::string_view entry, PaddedEntry& slot) {
+constexpr std::size_t csv_form(std::string_view entry, EntrySlot& slot) {
   std::size_t at = 0;
   for (char c : entry) {
     at = put(slot, at, c == '"' ? "\"\"" : std::string_view(&c, 1));
@@ -70,7 +66,7 @@ constexpr bool csv_needs_quotes(std::string_view entry) {
 }
 
 // The entry as a JSON string, and a comma.
-constexpr std::size_t json_form(std::string_view entry, PaddedEntry& slot) {
+constexpr std::size_t json_form(std::string_view entry, EntrySlot& slot) {
   constexpr std::string_view hex = "0123456789abcdef";
   std::size_t at = put(slot, 0, "\"");
   for (char c : entry) {
@@ -86,5 +82,53 @@ constexpr std::size_t json_form(std::string_view entry, PaddedEntry& slot) {
   }
   return put(slot, at, "\",");
 }
+
+// A list in every form the formats write, and the texts it was made from.
+template <std::size_t size>
+struct ListSlots {
+  std::span<const std::string_view, size> entries;
+  std::array<EntrySlot, size> spaced;  // text and tsv
+  std::array<EntrySlot, size> csv;
+  std::array<EntrySlot, size> json;
+  std::array<bool, size> csv_quoted;  // a CSV field holding the entry is quoted
+  bool any_csv_quoted;                // whether any entry is
+
+  // The slots `format` appends.
+  template <Format format>
+  constexpr const std::array<EntrySlot, size>& slots() const {
+    if constexpr (format == Format::csv) {
+      return csv;
+    } else if constexpr (format == Format::jsonl) {
+      return json;
+    } else {
+      return spaced;
+    }
+  }
+
+  // The longest text among the slots of `format`.
+  template <Format format>
+  constexpr std::size_t longest() const {
+    return std::ranges::max(slots<format>(), {}, &EntrySlot::size).size;
+  }
+};
+
+template <std::size_t size>
+constexpr ListSlots<size> slots_of(
+    std::span<const std::string_view, size> entries) {
+  ListSlots<size> list{entries, {}, {}, {}, {}, false};
+  for (std::size_t i = 0; i < size; ++i) {
+    list.spaced[i].size =
+        static_cast<std::uint8_t>(spaced_form(entries[i], list.spaced[i]));
+    list.csv[i].size =
+        static_cast<std::uint8_t>(csv_form(entries[i], list.csv[i]));
+    list.json[i].size =
+        static_cast<std::uint8_t>(json_form(entries[i], list.json[i]));
+    list.csv_quoted[i] = csv_needs_quotes(entries[i]);
+    list.any_csv_quoted = list.any_csv_quoted || list.csv_quoted[i];
+  }
+  return list;
+}
+
+}  // namespace namedice
 
 #endif  // NAMEDICE_NAMES_SLOTS_H_

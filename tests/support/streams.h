@@ -1,7 +1,7 @@
 // Streams for tests of code that writes to a std::FILE.
 
-#ifndef NAMEDICE_DRIVER_TEST_STREAMS_H_
-#define NAMEDICE_DRIVER_TEST_STREAMS_H_
+#ifndef NAMEDICE_TESTS_SUPPORT_STREAMS_H_
+#define NAMEDICE_TESTS_SUPPORT_STREAMS_H_
 
 #include <cerrno>
 #include <cstdio>
@@ -112,4 +112,4 @@ class FlakyStream {
   std::string written_;
 };
 
-#endif  // NAMEDICE_DRIVER_TEST_STREAMS_H_
+#endif  // NAMEDICE_TESTS_SUPPORT_STREAMS_H_

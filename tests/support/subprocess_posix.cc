@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "subprocess.h"
+#include "support/subprocess.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "subprocess.h"
+#include "support/subprocess.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Runs a program as a child process with a chosen argument vector and
 // standard output, and collects what it wrote and how it ended.
 
-#ifndef NAMEDICE_TESTS_SUBPROCESS_H_
-#define NAMEDICE_TESTS_SUBPROCESS_H_
+#ifndef NAMEDICE_TESTS_SUPPORT_SUBPROCESS_H_
+#define NAMEDICE_TESTS_SUPPORT_SUBPROCESS_H_
 
 #include <chrono>
 #include <string>
@@ -38,4 +38,4 @@ ProcessResult run_process(
     StdoutTarget target = StdoutTarget::pipe,
     std::chrono::milliseconds deadline = DEFAULT_DEADLINE);
 
-#endif  // NAMEDICE_TESTS_SUBPROCESS_H_
+#endif  // NAMEDICE_TESTS_SUPPORT_SUBPROCESS_H_

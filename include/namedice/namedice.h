@@ -1,0 +1,268 @@
+// namedice: randomly composed German-style personal names, the same names
+// for the same seed on every platform and in every version.
+//
+// A name is a run of given names followed by a run of surnames, each part an
+// entry of one of three built-in lists (100 male given names, 100 female
+// given names, 272 surnames) picked by one roll of a Dice. Entries are as
+// listed, alternatives and all ("Bernhard(t)/Berthold(t)"), or in their plain
+// form ("Bernhard"). A name stops taking parts once it is longer than 236
+// characters; the part that carried it past stays.
+//
+//   namedice::Dice dice(42);
+//   namedice::write_names(stdout, dice, 10);           // ten names, a line
+//   each std::string one = namedice::name_text(dice);       // the eleventh
+//
+// The seed promise: the same seed, shape and style give the same names, byte
+// for byte, on every platform and in every later version of this library,
+// and the same as the namedice program prints for that seed and options.
+//
+// Threads: nothing here keeps state between calls. Calls on different Dice
+// may run at the same time on different threads; one Dice must not be used
+// by two threads at once.
+//
+// Errors: write_names() returns a std::errc, std::errc{} when all went well,
+// as std::to_chars() does. No call throws but name_text(), which may throw
+// std::bad_alloc. Values out of range have the results documented at each
+// call.
+
+#ifndef NAMEDICE_NAMEDICE_H_
+#define NAMEDICE_NAMEDICE_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <iosfwd>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
+namespace namedice {
+
+// The library's version, "MAJOR.MINOR.PATCH".
+std::string_view version() noexcept;
+
+// The generator every part is rolled with: a linear congruential generator
+// whose 32-bit state steps as state = state * 214013 + 2531011 (mod 2^32);
+// a draw is bits 16 to 30 of the new state, 0 to 32767. The stream repeats
+// after 2^32 draws.
+//
+// A Dice is a plain 4-byte value: copying it copies its place in the stream,
+// so a copy and its original roll the same from there on, each on its own.
+// Two Dice compare equal when they will roll the same.
+class Dice {
+ public:
+  // A generator at the start of the stream of `seed`.
+  constexpr explicit Dice(std::uint32_t seed) noexcept : state_(seed) {}
+
+  // A generator seeded from the calendar clock: the whole seconds since
+  // 1970-01-01 00:00:00 UTC, cut to their low 32 bits. Dice made in the same
+  // second roll the same.
+  static Dice from_clock() noexcept;
+
+  // Steps once and returns the draw, 0 to 32767.
+  constexpr std::uint16_t draw() noexcept {
+    state_ = state_ * MULTIPLIER + INCREMENT;
+    return static_cast<std::uint16_t>((state_ >> 16) & DRAW_MAX);
+  }
+
+  // A face from 1 to `sides` for one draw, or 0 without a draw when `sides`
+  // is 0.
+  constexpr std::uint16_t roll(std::uint16_t sides) noexcept {
+    return sides == 0 ? 0 : face(sides, draw());
+  }
+
+  // The face, 1 to `sides` (at least 1), on which `draw` (0 to 32767)
+  // lands: draws 0 and 1 on face 1, the others shared out over the faces as
+  // evenly as whole numbers allow.
+  static constexpr std::uint16_t face(std::uint16_t sides,
+                                      std::uint16_t draw) noexcept {
+    const std::uint32_t r = draw != 0 ? draw - 1U : 0U;
+    return static_cast<std::uint16_t>((sides * r + DRAW_MAX) / DRAW_MAX);
+  }
+
+  // Steps `count` times, as `count` calls of draw() would, in at most 64
+  // steps of the generator's jump-ahead: O(log count).
+  constexpr void discard(std::uint64_t count) noexcept {
+    // Stepping 2^k times is x -> a*x + c for some a and c; stepping 2^(k+1)
+    // times is that map twice: a*a and (a+1)*c.
+    std::uint32_t multiplier = MULTIPLIER;
+    std::uint32_t increment = INCREMENT;
+    for (; count != 0; count >>= 1U) {
+      if ((count & 1U) != 0) {
+        state_ = state_ * multiplier + increment;
+      }
+      increment = (multiplier + 1) * increment;
+      multiplier *= multiplier;
+    }
+  }
+
+  // The state: Dice(state()) rolls on exactly as this Dice does.
+  constexpr std::uint32_t state() const noexcept { return state_; }
+
+  friend constexpr bool operator==(const Dice&, const Dice&) noexcept = default;
+
+  static constexpr std::uint32_t MULTIPLIER = 214013;
+  static constexpr std::uint32_t INCREMENT = 2531011;
+  static constexpr std::uint32_t DRAW_MAX = 0x7FFF;
+
+ private:
+  std::uint32_t state_;
+};
+
+// Whose given names a name has.
+enum class Gender : std::uint8_t {
+  male,    // from the 100 male given names
+  female,  // from the 100 female given names
+  none,    // no given names: the name is its surnames. Any other value of
+           // the type acts as none.
+};
+
+// What every name of a call is made of. A name takes given_count given names
+// (none with Gender::none) and then surname_count surnames, but stops taking
+// parts once it is longer than 236 characters, counted as listed with a
+// space after each part.
+//
+// Both counts must be at least 1, given_count even with Gender::none: with
+// a count below 1 every name of the call is refused, has no parts, rolls
+// nothing, and is written as an empty line (jsonl: empty fields).
+struct Shape {
+  Gender gender = Gender::male;
+  std::int32_t given_count = 1;
+  std::int32_t surname_count = 1;
+};
+
+// How a name is written. Every format shows the same parts for the same
+// rolls; only the marks around them differ.
+enum class Format : std::uint8_t {
+  text,   // "Adam Kruger ": every part followed by one space
+  tsv,    // "Adam\tKruger": given names, a tab, surnames; parts joined by a
+          // space, no space at the end
+  csv,    // "Adam,Kruger": the same two fields as CSV (RFC 4180); a field
+          // holding a comma or a quote is quoted whole, its quotes doubled
+  jsonl,  // {"given":["Adam"],"surnames":["Kruger"]}
+  // Any other value of the type writes text.
+};
+
+// Which text of an entry a part shows.
+enum class Form : std::uint8_t {
+  listed,  // the entry as listed: "Bernhard(t)/Berthold(t)"
+  plain,   // its text up to the first "/" or ",", without parenthesised
+           // groups: "Bernhard"
+  // Any other value of the type acts as listed.
+};
+
+struct Style {
+  Format format = Format::text;
+  Form form = Form::listed;
+};
+
+// The most parts a name can have: its parts up to the limit are at least 4
+// characters each with their space, and one more carries it past.
+inline constexpr std::size_t MAX_NAME_PARTS = 60;
+
+// One name as its parts, each a view of an entry of the built-in lists (or
+// of its plain form) that stays valid for the life of the program.
+class Name {
+ public:
+  std::span<const std::string_view> given() const noexcept {
+    return {parts_.data(), given_count_};
+  }
+  std::span<const std::string_view> surnames() const noexcept {
+    return {parts_.data() + given_count_, surname_count_};
+  }
+  // Whether the name is refused: a count of its shape was below 1.
+  bool empty() const noexcept { return given_count_ + surname_count_ == 0; }
+
+ private:
+  friend Name roll_name(Dice& dice, const Shape& shape, Form form) noexcept;
+
+  std::array<std::string_view, MAX_NAME_PARTS> parts_{};
+  std::size_t given_count_ = 0;
+  std::size_t surname_count_ = 0;
+};
+
+// Rolls one name: one roll per part, given names first. Costs its rolls and
+// no allocation.
+Name roll_name(Dice& dice, const Shape& shape = {},
+               Form form = Form::listed) noexcept;
+
+// Rolls one name and returns it written in `style`, without a line end:
+// exactly the line write_names() writes for it. Throws std::bad_alloc when
+// memory runs out (the dice may then have rolled).
+std::string name_text(Dice& dice, const Shape& shape = {},
+                      const Style& style = {});
+
+// Where write_names() sends its text: blocks of whole lines, in order. A
+// Sink refers to its target and does not own it; make one where it is used,
+// as an argument.
+class Sink {
+ public:
+  // Writes with fwrite and ends the call with fflush. A failed write stops
+  // the call with errno's value as a std::errc. A null file fails the call
+  // at once, before any roll, with std::errc::invalid_argument. On Windows
+  // a text-mode stream ends each line in CR LF.
+  Sink(std::FILE* file) noexcept;  // NOLINT(google-explicit-constructor)
+
+  // Writes to the stream and ends the call with a flush. A stream that is
+  // or goes bad, or throws, fails the call with std::errc::io_error.
+  Sink(std::ostream& stream) noexcept;  // NOLINT(google-explicit-constructor)
+
+  // Calls `callback(std::string_view block)` for each block, which returns
+  // true to go on or false to stop the call with
+  // std::errc::operation_canceled. A block holds whole lines, at most 64 KiB,
+  // and is valid only during the callback. The callback must not throw: an
+  // exception from it ends the program (std::terminate).
+  template <class Callback>
+  requires std::is_invocable_r_v<bool, Callback&, std::string_view> Sink(
+      Callback&& callback)
+  noexcept  // NOLINT(google-explicit-constructor)
+      : target_(const_cast<void*>(
+            static_cast<const void*>(std::addressof(callback)))),
+        write_(&call<std::remove_reference_t<Callback>>) {}
+
+ private:
+  friend std::errc write_names(Sink sink, Dice& dice, std::uint64_t count,
+                               const Shape& shape, const Style& style);
+
+  using Write = std::errc (*)(void* target, std::string_view block);
+  using Flush = std::errc (*)(void* target);
+
+  template <class Callback>
+  static std::errc call(void* target, std::string_view block) noexcept {
+    return (*static_cast<Callback*>(target))(block)
+               ? std::errc{}
+               : std::errc::operation_canceled;
+  }
+
+  void* target_;
+  Write write_;
+  Flush flush_ = nullptr;
+};
+
+// Rolls `count` names and writes them to `sink` in `style`, one a line,
+// each line ending in "\n": the bytes the namedice program prints for the
+// same seed, shape and style. The names are composed straight into 64 KiB
+// blocks (one allocation per call), one sink write per block; a default
+// name costs some 35 instructions. Returns std::errc{} when the sink took
+// every block, else the sink's error, or std::errc::not_enough_memory when
+// the block cannot be allocated; after an error the dice stands somewhere
+// past the last name written.
+[[nodiscard]] std::errc write_names(Sink sink, Dice& dice, std::uint64_t count,
+                                    const Shape& shape = {},
+                                    const Style& style = {});
+
+// Moves `dice` past `count` names, as rolling and dropping them would. For
+// shapes whose names all take the same number of rolls (no name can reach
+// the limit: the default and most shapes) this is a jump-ahead, O(log
+// count); otherwise it rolls through each name.
+void skip_names(Dice& dice, std::uint64_t count,
+                const Shape& shape = {}) noexcept;
+
+}  // namespace namedice
+
+#endif  // NAMEDICE_NAMEDICE_H_

@@ -1,0 +1,86 @@
+// The public calls of namedice/namedice.h, over the lines of names/names.h.
+//
+// Nothing in this file needs the C++ runtime library (libstdc++), only the C
+// library: a program that calls only these does not load it at start, which
+// costs 1.5 ms of the namedice program's 2.1 ms start-up and 1.6 M of the
+// 35 M instructions of a million names. The calls that take or give C++
+// library objects (a std::ostream, a std::string) are in cpp_library.cc.
+
+#include "namedice/namedice.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <tuple>
+
+#include "names/names.h"
+
+namespace namedice {
+
+std::string_view version() noexcept { return NAMEDICE_VERSION; }
+
+namespace {
+
+// The error of a failed call of the C library: errno's, or EIO where the
+// call left errno unset.
+std::errc c_library_error() { return std::errc{errno != 0 ? errno : EIO}; }
+
+std::errc write_file(void* target, std::string_view block) {
+  errno = 0;
+  return std::fwrite(block.data(), 1, block.size(),
+                     static_cast<std::FILE*>(target)) == block.size()
+             ? std::errc{}
+             : c_library_error();
+}
+
+std::errc flush_file(void* target) {
+  errno = 0;
+  return std::fflush(static_cast<std::FILE*>(target)) == 0 ? std::errc{}
+                                                           : c_library_error();
+}
+
+}  // namespace
+
+Sink::Sink(std::FILE* file) noexcept
+    : target_(file),
+      write_(file != nullptr ? &write_file : nullptr),
+      flush_(file != nullptr ? &flush_file : nullptr) {}
+
+std::errc write_names(Sink sink, Dice& dice, std::uint64_t count,
+                      const Shape& shape, const Style& style) {
+  if (sink.write_ == nullptr) {
+    return std::errc::invalid_argument;
+  }
+  std::errc error{};
+  if (count > 0) {
+    // From malloc, not new, and freed by hand, not by a destructor: new and
+    // the unwinding a destructor needs here belong to the C++ runtime.
+    auto* const block = static_cast<LineBlock*>(std::malloc(sizeof(LineBlock)));
+    if (block == nullptr) {
+      return std::errc::not_enough_memory;
+    }
+    const LinePlan plan(shape, style);
+    while (count > 0 && error == std::errc{}) {
+      block->used = 0;
+      compose_lines(*block, count, dice, plan);
+      error = sink.write_(sink.target_, block->text());
+    }
+    std::free(block);
+  }
+  if (error == std::errc{} && sink.flush_ != nullptr) {
+    error = sink.flush_(sink.target_);
+  }
+  return error;
+}
+
+Name roll_name(Dice& dice, const Shape& shape, Form form) noexcept {
+  Name name;
+  std::tie(name.given_count_, name.surname_count_) =
+      roll_line(dice, LinePlan(shape, {Format::text, form}), name.parts_);
+  return name;
+}
+
+void skip_names(Dice& dice, std::uint64_t count, const Shape& shape) noexcept {
+  skip_lines(dice, count, LinePlan(shape, {}));
+}
+
+}  // namespace namedice

@@ -1,0 +1,305 @@
+// The public calls, through the public header only, against the model of
+// the rules.
+
+#include "namedice/namedice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "support/name_model.h"
+#include "support/streams.h"
+
+namespace {
+
+using namedice::Dice;
+using namedice::Form;
+using namedice::Format;
+using namedice::Gender;
+using namedice::Shape;
+using namedice::Style;
+
+// What write_names() hands a callback, block by block.
+std::string written(Dice& dice, std::uint64_t count, const Shape& shape = {},
+                    const Style& style = {}) {
+  std::string text;
+  EXPECT_EQ(namedice::write_names(
+                [&text](std::string_view block) {
+                  text += block;
+                  return true;
+                },
+                dice, count, shape, style),
+            std::errc{});
+  return text;
+}
+
+const Shape SHAPES[] = {
+    {},
+    {Gender::male, 3, 3},
+    {Gender::female, 2, 1},
+    {Gender::none, 1, 3},
+    {Gender::female, 30, 2},  // reaches the limit
+    {Gender::male, 0, 1},     // refused
+    {Gender::none, 1, 1000},  // reaches the limit
+};
+
+const Style STYLES[] = {
+    {},
+    {Format::tsv, Form::listed},
+    {Format::csv, Form::listed},
+    {Format::jsonl, Form::listed},
+    {Format::text, Form::plain},
+    {Format::tsv, Form::plain},
+    {Format::csv, Form::plain},
+    {Format::jsonl, Form::plain},
+};
+
+// Enough names for several blocks, in every shape and style: the model's
+// lines, and the dice where the model leaves them.
+TEST(WriteNames, WritesTheModelsLinesInEveryShapeAndStyle) {
+  std::uint32_t seed = 3;
+  for (const Shape& shape : SHAPES) {
+    for (const Style& style : STYLES) {
+      seed = seed * 2654435761U + 1;
+      const std::uint64_t count = shape.given_count >= 30 ? 800 : 7000;
+      Dice dice(seed);
+      Dice model(seed);
+      ASSERT_EQ(written(dice, count, shape, style),
+                model_names(model, count, shape, style))
+          << "seed " << seed << " gender " << static_cast<int>(shape.gender)
+          << " -f" << shape.given_count << " -s" << shape.surname_count
+          << " format " << static_cast<int>(style.format) << " form "
+          << static_cast<int>(style.form);
+      ASSERT_EQ(dice, model);
+    }
+  }
+}
+
+// A FILE*, a std::ostream and a callback get the same bytes; a callback
+// gets blocks of whole lines of at most 64 KiB.
+TEST(WriteNames, EverySinkGetsTheSameBytes) {
+  const Shape shape{Gender::female, 2, 2};
+  const Style style{Format::csv, Form::listed};
+  Dice by_callback(5);
+  std::vector<std::string> blocks;
+  ASSERT_EQ(namedice::write_names(
+                [&blocks](std::string_view block) {
+                  blocks.emplace_back(block);
+                  return true;
+                },
+                by_callback, 20000, shape, style),
+            std::errc{});
+  ASSERT_GT(blocks.size(), 3U);
+  std::string text;
+  for (const std::string& block : blocks) {
+    EXPECT_LE(block.size(), 64U * 1024);
+    EXPECT_EQ(block.back(), '\n');
+    text += block;
+  }
+
+  CaptureStream file;
+  Dice by_file(5);
+  EXPECT_EQ(namedice::write_names(file.get(), by_file, 20000, shape, style),
+            std::errc{});
+  std::ostringstream stream;
+  Dice by_stream(5);
+  EXPECT_EQ(namedice::write_names(stream, by_stream, 20000, shape, style),
+            std::errc{});
+  EXPECT_EQ(file.contents(), text);
+  EXPECT_EQ(stream.str(), text);
+  EXPECT_EQ(by_file, by_callback);
+  EXPECT_EQ(by_stream, by_callback);
+
+  Dice none(5);
+  EXPECT_EQ(written(none, 0), "");
+  EXPECT_EQ(none, Dice(5)) << "no names, no rolls";
+}
+
+// A failing sink ends the call with its error, and nothing reaches it after
+// the failure.
+TEST(WriteNames, StopsAtTheSinksFirstError) {
+  FailingStream failing;
+  ASSERT_NE(failing.get(), nullptr);
+  Dice dice(1);
+  EXPECT_NE(namedice::write_names(failing.get(), dice, 100000), std::errc{});
+
+  int calls = 0;
+  dice = Dice(1);
+  EXPECT_EQ(namedice::write_names(
+                [&calls](std::string_view /*block*/) {
+                  ++calls;
+                  return false;
+                },
+                dice, 100000),
+            std::errc::operation_canceled);
+  EXPECT_EQ(calls, 1);
+
+  dice = Dice(1);
+  EXPECT_EQ(namedice::write_names(static_cast<std::FILE*>(nullptr), dice, 10),
+            std::errc::invalid_argument);
+  EXPECT_EQ(dice, Dice(1)) << "a null file rolls nothing";
+
+  std::ostringstream bad;
+  bad.setstate(std::ios::badbit);
+  EXPECT_EQ(namedice::write_names(bad, dice, 10), std::errc::io_error);
+  EXPECT_EQ(namedice::write_names(bad, dice, 0), std::errc::io_error)
+      << "the flush at the end finds the stream bad";
+  // A stream set to throw when it fails: its throw does not leave the call.
+  struct RefusingBuffer : std::streambuf {
+    int_type overflow(int_type /*c*/) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char* /*s*/, std::streamsize /*n*/) override {
+      return 0;
+    }
+  } refusing;
+  std::ostream throwing(&refusing);
+  throwing.exceptions(std::ios::badbit);
+  EXPECT_EQ(namedice::write_names(throwing, dice, 10), std::errc::io_error);
+
+  FlakyStream flaky;
+  if (flaky.get() == nullptr) {
+    GTEST_SKIP() << "needs a stream that fails once (glibc's fopencookie)";
+  }
+  EXPECT_EQ(namedice::write_names(flaky.get(), dice, 100000),
+            std::errc::io_error);
+  EXPECT_EQ(flaky.written(), "");
+}
+
+// name_text() is the line write_names() writes, without its newline; one
+// after another, they are write_names()'s lines.
+TEST(NameText, IsTheLineWriteNamesWrites) {
+  for (const Shape& shape : SHAPES) {
+    for (const Style& style : STYLES) {
+      Dice one_by_one(77);
+      std::string lines;
+      for (int i = 0; i < 50; ++i) {
+        lines += namedice::name_text(one_by_one, shape, style) + '\n';
+      }
+      Dice all_at_once(77);
+      ASSERT_EQ(lines, written(all_at_once, 50, shape, style))
+          << static_cast<int>(style.format);
+      ASSERT_EQ(one_by_one, all_at_once);
+    }
+  }
+  Dice dice(1);
+  EXPECT_EQ(namedice::name_text(dice), "Adam Kruger ");
+}
+
+// roll_name() gives the model's parts, as views of the lists' own texts.
+TEST(RollName, GivesTheModelsParts) {
+  for (const Shape& shape : SHAPES) {
+    for (const Form form : {Form::listed, Form::plain}) {
+      for (std::uint32_t seed = 0; seed < 300; ++seed) {
+        Dice dice(seed);
+        Dice model(seed);
+        const namedice::Name name = namedice::roll_name(dice, shape, form);
+        const ModelParts parts = model_parts(model, shape);
+        ASSERT_EQ(dice, model);
+        const auto shown = [form](std::string_view entry) {
+          return form == Form::plain ? model_plain(entry) : entry;
+        };
+        ASSERT_EQ(name.given().size(), parts.given.size());
+        ASSERT_EQ(name.surnames().size(), parts.sur.size());
+        ASSERT_LE(parts.given.size() + parts.sur.size(),
+                  namedice::MAX_NAME_PARTS);
+        ASSERT_TRUE(
+            std::ranges::equal(name.given(), parts.given, {}, {}, shown));
+        ASSERT_TRUE(
+            std::ranges::equal(name.surnames(), parts.sur, {}, {}, shown));
+        EXPECT_EQ(name.empty(), shape.given_count < 1);
+      }
+    }
+  }
+  Dice dice(1);
+  const namedice::Name adam = namedice::roll_name(dice);
+  ASSERT_EQ(adam.given().size(), 1U);
+  EXPECT_EQ(adam.given()[0], "Adam");
+  EXPECT_EQ(adam.surnames()[0], "Kruger");
+  // The view is of the list itself, which lives as long as the program.
+  EXPECT_EQ(adam.given()[0].data(),
+            namedice::roll_name(dice = Dice(1)).given()[0].data());
+}
+
+// Skipping names leaves the dice where writing them would; the names after
+// are those the longer run writes. Limit-free shapes jump; others roll.
+TEST(SkipNames, LandsWhereWritingWouldLeaveTheDice) {
+  for (const Shape& shape : SHAPES) {
+    for (const std::uint64_t skipped : {0U, 1U, 2U, 999U, 4321U}) {
+      Dice skipping(42);
+      namedice::skip_names(skipping, skipped, shape);
+      Dice writing(42);
+      const std::string all = written(writing, skipped + 5, shape);
+      const std::string after = written(skipping, 5, shape);
+      ASSERT_TRUE(all.ends_with(after)) << skipped;
+      ASSERT_EQ(skipping, writing) << skipped;
+    }
+  }
+  // A jump as far as no run could go: two draws a default name.
+  Dice far(9);
+  namedice::skip_names(far, 1ULL << 40);
+  Dice discarded(9);
+  discarded.discard(2ULL << 40);
+  EXPECT_EQ(far, discarded);
+}
+
+// Values outside the enumerations act as documented: no given names, text,
+// listed entries.
+TEST(Values, OutsideTheEnumerationsActAsDocumented) {
+  const Shape odd_gender{static_cast<Gender>(7), 3, 2};
+  const Style odd_style{static_cast<Format>(9), static_cast<Form>(5)};
+  Dice odd(11);
+  Dice plain(11);
+  EXPECT_EQ(written(odd, 100, odd_gender, odd_style),
+            written(plain, 100, {Gender::none, 3, 2}, {}));
+}
+
+// Dice are independent: two threads writing names from dice of their own
+// at the same time get what each gets alone. Run under ThreadSanitizer too.
+TEST(Threads, TwoGeneratorsAtOnceWriteWhatEachWritesAlone) {
+  struct Run {
+    std::uint32_t seed;
+    Shape shape;
+    Style style;
+    std::string text;
+  };
+  std::vector<Run> runs = {
+      {1, {}, {}, {}},
+      {2, {Gender::female, 3, 2}, {Format::jsonl, Form::plain}, {}},
+  };
+  const auto write = [](Run& run) {
+    for (int i = 0; i < 20; ++i) {
+      Dice dice(run.seed + static_cast<std::uint32_t>(i));
+      run.text += written(dice, 2000, run.shape, run.style);
+      run.text += namedice::name_text(dice, run.shape, run.style);
+    }
+  };
+  std::thread first(write, std::ref(runs[0]));
+  std::thread second(write, std::ref(runs[1]));
+  first.join();
+  second.join();
+  for (Run run : runs) {
+    const std::string together = run.text;
+    run.text.clear();
+    write(run);
+    EXPECT_EQ(together, run.text) << "seed " << run.seed;
+  }
+}
+
+TEST(Version, IsMajorMinorPatch) {
+  const std::string_view version = namedice::version();
+  EXPECT_EQ(std::ranges::count(version, '.'), 2) << version;
+  EXPECT_TRUE(std::ranges::all_of(version, [](char c) {
+    return c == '.' || (c >= '0' && c <= '9');
+  })) << version;
+  EXPECT_TRUE(version.starts_with("1.")) << "find_package(namedice 1) takes it";
+}
+
+}  // namespace

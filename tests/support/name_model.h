@@ -1,0 +1,126 @@
+// For tests: the rules of a name line written out plainly, with the run-time
+// die, strings and the lists as listed, to check the library against.
+
+#ifndef NAMEDICE_TESTS_SUPPORT_NAME_MODEL_H_
+#define NAMEDICE_TESTS_SUPPORT_NAME_MODEL_H_
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "namedice/namedice.h"
+#include "names/name_table.h"
+#include "names/plain_names.h"
+
+// The entries of one line, as listed.
+struct ModelParts {
+  std::vector<std::string_view> given;
+  std::vector<std::string_view> sur;
+};
+
+// The parts of one line of `shape`, rolled from `dice`: none for a shape
+// with a count below 1; else given names of its gender, then surnames, each
+// followed by a space, until the line is longer than 236 characters.
+inline ModelParts model_parts(namedice::Dice& dice,
+                              const namedice::Shape& shape) {
+  ModelParts parts;
+  if (shape.given_count < 1 || shape.surname_count < 1) {
+    return parts;
+  }
+  std::size_t length = 0;
+  const bool male = shape.gender == namedice::Gender::male;
+  if (male || shape.gender == namedice::Gender::female) {
+    for (std::int32_t i = 0; i < shape.given_count && length <= 236; ++i) {
+      const std::size_t entry = dice.roll(100) - 1U;
+      parts.given.push_back(male ? namedice::male_first_names[entry]
+                                 : namedice::female_first_names[entry]);
+      length += parts.given.back().size() + 1;
+    }
+  }
+  for (std::int32_t i = 0; i < shape.surname_count && length <= 236; ++i) {
+    parts.sur.push_back(namedice::sur_names[dice.roll(272) - 1U]);
+    length += parts.sur.back().size() + 1;
+  }
+  return parts;
+}
+
+// The plain form of a listed entry.
+inline std::string_view model_plain(std::string_view entry) {
+  const auto* at = std::find(namedice::name_table.begin(),
+                             namedice::name_table.end(), entry);
+  return namedice::plain_table.at(
+      static_cast<std::size_t>(at - namedice::name_table.begin()));
+}
+
+// A line of `parts` in `style`, without its newline; `refused` for a line
+// of a shape with a count below 1.
+inline std::string model_styled_line(const ModelParts& parts,
+                                     const namedice::Style& style,
+                                     bool refused) {
+  using namedice::Format;
+  if (refused && style.format != Format::jsonl) {
+    return "";
+  }
+  const auto field = [&](const std::vector<std::string_view>& list) {
+    std::vector<std::string> texts;
+    texts.reserve(list.size());
+    for (std::string_view part : list) {
+      texts.emplace_back(style.form == namedice::Form::plain ? model_plain(part)
+                                                             : part);
+    }
+    return texts;
+  };
+  const auto joined = [](const std::vector<std::string>& texts,
+                         std::string_view before, std::string_view after,
+                         std::string_view between) {
+    std::string text;
+    for (const std::string& part : texts) {
+      text += (text.empty() ? std::string() : std::string(between)) +
+              std::string(before) + part + std::string(after);
+    }
+    return text;
+  };
+  const auto csv = [&](const std::vector<std::string>& texts) {
+    std::string text = joined(texts, "", "", " ");
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+      return text;
+    }
+    std::string quoted = "\"";
+    for (char c : text) {
+      quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    }
+    return quoted + '"';
+  };
+  const std::vector<std::string> given = field(parts.given);
+  const std::vector<std::string> sur = field(parts.sur);
+  switch (style.format) {
+    case Format::tsv:
+      return joined(given, "", "", " ") + '\t' + joined(sur, "", "", " ");
+    case Format::csv:
+      return csv(given) + ',' + csv(sur);
+    case Format::jsonl:
+      // The lists hold nothing that JSON escapes.
+      return "{\"given\":[" + joined(given, "\"", "\"", ",") +
+             "],\"surnames\":[" + joined(sur, "\"", "\"", ",") + "]}";
+    case Format::text:
+      break;
+  }
+  return joined(given, "", " ", "") + joined(sur, "", " ", "");
+}
+
+// The lines `count` names of `shape` in `style` make from `dice`, each with
+// its newline: the model of write_names().
+inline std::string model_names(namedice::Dice& dice, std::uint64_t count,
+                               const namedice::Shape& shape,
+                               const namedice::Style& style) {
+  const bool refused = shape.given_count < 1 || shape.surname_count < 1;
+  std::string text;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    text += model_styled_line(model_parts(dice, shape), style, refused) + '\n';
+  }
+  return text;
+}
+
+#endif  // NAMEDICE_TESTS_SUPPORT_NAME_MODEL_H_
