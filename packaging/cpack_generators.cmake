@@ -2,7 +2,10 @@
 # generator sets here the others set too: the components each package is made of
 # (see packaging.cmake), and the maintainer a .deb cannot go without.
 if(CPACK_GENERATOR STREQUAL "DEB")
-  set(CPACK_COMPONENTS_ALL program debian)
+  # Two packages: namedice (program, debian) and libnamedice-dev
+  # (development, debian_development).
+  set(CPACK_COMPONENTS_ALL program debian development debian_development)
+  set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   if(NOT CPACK_PACKAGE_CONTACT)
     message(FATAL_ERROR
@@ -10,6 +13,7 @@ if(CPACK_GENERATOR STREQUAL "DEB")
       "-DNAMEDICE_PACKAGE_CONTACT=\"Name <address>\"")
   endif()
 else()
-  set(CPACK_COMPONENTS_ALL program archive)
+  set(CPACK_COMPONENTS_ALL program archive development)
+  set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)  # no tarbomb
 endif()

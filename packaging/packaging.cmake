@@ -1,9 +1,13 @@
 # Install rules and packages. Three layouts from one set of rules, by
 # install component:
-#   cmake --install   bin/, share/man/, share/doc/namedice/ (README, licence)
-#   .tar.gz (cpack)   bin/, share/man/, README.md and LICENSE at the top
-#   .deb (cpack)      /usr/bin/, /usr/share/man/, /usr/share/doc/namedice/
-#                     with the Debian copyright file and changelog
+#   cmake --install   bin/, share/man/, share/doc/namedice/ (README, licence),
+#                     and the library: include/, lib/ with its CMake package
+#                     and pkg-config file (library.cmake)
+#   .tar.gz (cpack)   the same, with README.md and LICENSE at the top
+#   .deb (cpack)      two packages: namedice, the program (/usr/bin/,
+#                     /usr/share/man/), and libnamedice-dev, the library;
+#                     each with Debian's copyright file and changelog in its
+#                     /usr/share/doc/ folder
 # packaging/cpack_generators.cmake picks the components for each package.
 
 set(NAMEDICE_PACKAGE_CONTACT "" CACHE STRING
@@ -47,16 +51,26 @@ install(FILES README.md LICENSE DESTINATION . COMPONENT archive
 if(NOT WIN32)
   install(FILES packaging/copyright ${changelog_gz} README.md
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+  install(FILES packaging/copyright ${changelog_gz}
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libnamedice-dev
+          COMPONENT debian_development EXCLUDE_FROM_ALL)
 endif()
 
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "random German-style personal names")
-set(CPACK_PACKAGE_DESCRIPTION
-    "namedice prints randomly composed German-style personal names, one per
+# Each .deb's description: a summary line, then the long description.
+set(CPACK_DEBIAN_NAMEDICE_DESCRIPTION "random German-style personal names
+namedice prints randomly composed German-style personal names, one per
 line: a run of given names followed by a run of surnames, each part picked
 by a die roll out of built-in lists of 100 male given names, 100 female
 given names and 272 surnames. Options choose the number of names, of given
-names and of surnames in each, and the gender; a seed makes a run
-repeatable.")
+names and of surnames in each, the gender and the format (text, TSV, CSV,
+JSON lines); a seed makes a run repeatable.")
+set(CPACK_DEBIAN_DEV_DESCRIPTION
+    "C++ library for random German-style personal names
+The library of namedice, which composes German-style personal names from
+built-in lists, each part picked by a die roll, and gives the same names for
+the same seed on every platform and in every version. This package holds its
+C++20 header, the static library, a CMake package (find_package(namedice 1
+CONFIG), target namedice::namedice) and a pkg-config file (namedice).")
 set(CPACK_PACKAGE_CONTACT "${NAMEDICE_PACKAGE_CONTACT}")
 set(namedice_package_file_name
     "${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
@@ -70,10 +84,25 @@ endif()
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SOURCE namedice)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The .deb's packages, each a group of components (see cpack_generators.cmake).
+set(CPACK_DEBIAN_NAMEDICE_PACKAGE_NAME namedice)
+set(CPACK_DEBIAN_NAMEDICE_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_NAMEDICE_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libnamedice-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEV_PACKAGE_ARCHITECTURE_INDEPENDENT OFF)
 set(CPACK_PROJECT_CONFIG_FILE
     ${CMAKE_CURRENT_SOURCE_DIR}/packaging/cpack_generators.cmake)
 include(CPack)
+
+cpack_add_component_group(namedice)
+cpack_add_component_group(dev)
+foreach(component program debian)
+  cpack_add_component(${component} GROUP namedice)
+endforeach()
+foreach(component development debian_development)
+  cpack_add_component(${component} GROUP dev)
+endforeach()
