@@ -164,10 +164,16 @@ TEST(WriteNames, StopsAtTheSinksFirstError) {
   throwing.exceptions(std::ios::badbit);
   EXPECT_EQ(namedice::write_names(throwing, dice, 10), std::errc::io_error);
 
+}
+
+// After a failed write nothing more reaches the stream, even one that would
+// take it.
+TEST(WriteNames, WritesNothingAfterAFailure) {
   FlakyStream flaky;
   if (flaky.get() == nullptr) {
     GTEST_SKIP() << "needs a stream that fails once (glibc's fopencookie)";
   }
+  Dice dice(1);
   EXPECT_EQ(namedice::write_names(flaky.get(), dice, 100000),
             std::errc::io_error);
   EXPECT_EQ(flaky.written(), "");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "dice/dice.h"
 #include "names/plain_names.h"
@@ -19,7 +20,9 @@ constexpr GivenSlots plain_male = slots_of(plain_male_first_names);
 constexpr GivenSlots plain_female = slots_of(plain_female_first_names);
 constexpr SurnameSlots plain_surnames = slots_of(plain_sur_names);
 
-// A short fixed text of a format, written as one 16-byte copy like a slot.
+// A short fixed text of a format, written as one 16-byte copy like a slot:
+// a million jsonl lines cost 45.6 M instructions so, 50.7 M with copies of
+// each mark's exact length (figures here: callgrind, bench build, GCC 12).
 struct Mark {
   std::array<char, 16> text;
   std::size_t size;
@@ -99,9 +102,6 @@ class LineWriter {
     return put_mark<MARKS<format>.end>(out_);
   }
 
-  // The end of the text so far.
-  char* text_end() const { return out_; }
-
  private:
   template <std::size_t size>
   void append(const ListSlots<size>& list, std::size_t entry) {
@@ -144,6 +144,9 @@ class LineWriter {
 // `given_count` given names, then `surname_count` surnames. With
 // `limit_test` it stops once the line, counted as listed with a space after
 // each part (`given_listed` and the surname list), is longer than the limit.
+// Always inlined: out of line, the line's writer and the dice live in
+// memory, and a million -f20 lines (each reaching the limit) cost 560.9 M
+// instructions instead of 499.4 M.
 template <bool limit_test, class Line>
 [[gnu::always_inline]] inline void roll_parts(Line& line, Dice& dice,
                                               const GivenSlots* given_listed,
@@ -170,8 +173,10 @@ template <bool limit_test, class Line>
 }
 
 // Writes `count` lines from `out`, which surely fit: the body of the run
-// loop, a function of its own so that the compiler gives its registers to
-// the parts (a shared body cost 4 more instructions a line, spilled).
+// loop, in a function of its own so that the compiler gives its registers to
+// the parts. Inlined into the run loop, GCC spills a list's address every
+// line, and a million -f3 -s3 lines cost 126.7 M instructions instead of
+// 122.9 M.
 template <Format format, bool limit_test, class Counts>
 [[gnu::noinline]] char* write_batch(char* out, std::uint64_t count, Dice& dice,
                                     const GivenSlots* given,
@@ -204,7 +209,9 @@ struct FixedCounts {
 
 // The run loop: writes lines of `plan` in `format` from `out` while `lines`
 // is above 0 and plan.longest_line bytes are left before `end`, in batches
-// of as many lines as surely fit, with no check of the room per line.
+// of as many lines as surely fit, with no check of the room per line: a
+// million default lines cost 34.4 M instructions so, 47.3 M with a check
+// before each line (-f3 -s3: 122.9 M against 142.5 M).
 template <Format format, bool limit_test, class Counts>
 char* write_lines(char* out, const char* end, std::uint64_t& lines, Dice& dice,
                   const LinePlan& plan, Counts counts) {
@@ -226,6 +233,23 @@ char* write_lines(char* out, const char* end, std::uint64_t& lines, Dice& dice,
   return out;
 }
 
+// Calls `body` with `format` as a compile-time constant; a value outside the
+// enumeration is text.
+template <class Body>
+auto with_format(Format format, Body body) {
+  switch (format) {
+    case Format::tsv:
+      return body(std::integral_constant<Format, Format::tsv>{});
+    case Format::csv:
+      return body(std::integral_constant<Format, Format::csv>{});
+    case Format::jsonl:
+      return body(std::integral_constant<Format, Format::jsonl>{});
+    case Format::text:
+      break;
+  }
+  return body(std::integral_constant<Format, Format::text>{});
+}
+
 template <Format format>
 char* write_format(char* out, const char* end, std::uint64_t& lines, Dice& dice,
                    const LinePlan& plan) {
@@ -241,6 +265,9 @@ char* write_format(char* out, const char* end, std::uint64_t& lines, Dice& dice,
         out, end, lines, dice, plan,
         PlanCounts{plan.given_count, plan.surname_count});
   }
+  // The default shape, with its counts fixed at compile time so that its
+  // part loops unroll: a million default lines cost 34.4 M instructions so,
+  // 50.4 M through the loops of any count (jsonl 45.6 M against 65.7 M).
   if (plan.given_count == 1 && plan.surname_count == 1) {
     return write_lines<format, false>(out, end, lines, dice, plan,
                                       FixedCounts<1, 1>{});
@@ -334,44 +361,18 @@ LinePlan::LinePlan(const Shape& shape, const Style& style) noexcept
                          listed_surnames.longest<Format::text>() <=
                  NAME_LINE_LIMIT;
   }
-  switch (format) {
-    case Format::tsv:
-      longest_line = line_bound<Format::tsv>(*this);
-      break;
-    case Format::csv:
-      longest_line = line_bound<Format::csv>(*this);
-      break;
-    case Format::jsonl:
-      longest_line = line_bound<Format::jsonl>(*this);
-      break;
-    case Format::text:
-    default:
-      format = Format::text;
-      longest_line = line_bound<Format::text>(*this);
-      break;
-  }
+  longest_line = with_format(
+      format, [this](auto known) { return line_bound<known>(*this); });
 }
 
 void compose_lines(LineBlock& block, std::uint64_t& lines, Dice& dice,
                    const LinePlan& plan) noexcept {
   char* const start = block.bytes.data();
-  char* out = start + block.used;
-  const char* const end = start + LineBlock::CAPACITY;
-  switch (plan.format) {
-    case Format::text:
-      out = write_format<Format::text>(out, end, lines, dice, plan);
-      break;
-    case Format::tsv:
-      out = write_format<Format::tsv>(out, end, lines, dice, plan);
-      break;
-    case Format::csv:
-      out = write_format<Format::csv>(out, end, lines, dice, plan);
-      break;
-    case Format::jsonl:
-      out = write_format<Format::jsonl>(out, end, lines, dice, plan);
-      break;
-  }
-  block.used = static_cast<std::size_t>(out - start);
+  char* const end = with_format(plan.format, [&](auto known) {
+    return write_format<known>(start + block.used, start + LineBlock::CAPACITY,
+                               lines, dice, plan);
+  });
+  block.used = static_cast<std::size_t>(end - start);
 }
 
 std::pair<std::size_t, std::size_t> roll_line(
