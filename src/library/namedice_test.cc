@@ -163,7 +163,6 @@ TEST(WriteNames, StopsAtTheSinksFirstError) {
   std::ostream throwing(&refusing);
   throwing.exceptions(std::ios::badbit);
   EXPECT_EQ(namedice::write_names(throwing, dice, 10), std::errc::io_error);
-
 }
 
 // After a failed write nothing more reaches the stream, even one that would
