@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -122,6 +124,32 @@ TEST(WriteNames, EverySinkGetsTheSameBytes) {
   Dice none(5);
   EXPECT_EQ(written(none, 0), "");
   EXPECT_EQ(none, Dice(5)) << "no names, no rolls";
+}
+
+// A FILE* sink ends the call with a flush: what a buffered stream holds has
+// reached the file when the call returns.
+TEST(WriteNames, FlushesAFileAtTheEnd) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("namedice_flush_" + std::to_string(std::random_device{}()));
+  std::FILE* file = std::fopen(path.string().c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(std::setvbuf(file, nullptr, _IOFBF, 1 << 20), 0);
+  Dice dice(3);
+  EXPECT_EQ(namedice::write_names(file, dice, 100), std::errc{});
+  std::string reached;
+  if (std::FILE* reader = std::fopen(path.string().c_str(), "rb")) {
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, reader)) > 0) {
+      reached.append(chunk, got);
+    }
+    (void)std::fclose(reader);
+  }
+  (void)std::fclose(file);
+  std::filesystem::remove(path);
+  Dice again(3);
+  EXPECT_EQ(reached, written(again, 100));
 }
 
 // A failing sink ends the call with its error, and nothing reaches it after
@@ -294,7 +322,14 @@ TEST(Threads, TwoGeneratorsAtOnceWriteWhatEachWritesAlone) {
     const std::string together = run.text;
     run.text.clear();
     write(run);
-    EXPECT_EQ(together, run.text) << "seed " << run.seed;
+    // Where they part, rather than both texts: they are long.
+    const auto at = static_cast<std::size_t>(
+        std::ranges::mismatch(together, run.text).in1 - together.begin());
+    EXPECT_TRUE(together == run.text)
+        << "seed " << run.seed << ": from byte " << at
+        << " on, the threads wrote \"" << together.substr(at, 60)
+        << "\", alone \"" << run.text.substr(std::min(at, run.text.size()), 60)
+        << '"';
   }
 }
 

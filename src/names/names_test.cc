@@ -425,6 +425,37 @@ TEST(ComposeLines, FillsTheBlockUpToItsEndAndNoFurther) {
   }
 }
 
+// A default line started with just the room for the longest one: for every
+// first draw, so that the longest given name comes too, whose slot's scratch
+// then reaches past CAPACITY into the block's slack, and no further.
+TEST(ComposeLines, KeepsEveryCopyOfASlotWithinTheBlock) {
+  struct Guarded {
+    namedice::LineBlock block;
+    std::array<char, 64> canary;
+  };
+  const auto guarded = std::make_unique<Guarded>();
+  guarded->canary.fill('#');
+  const namedice::LinePlan plan({}, {});
+  bool scratch_past_capacity = false;
+  for (std::uint32_t draw = 0; draw < namedice::DRAW_RANGE; ++draw) {
+    namedice::LineBlock& block = guarded->block;
+    const std::size_t start = namedice::LineBlock::CAPACITY - plan.longest_line;
+    block.used = start;
+    std::fill(block.bytes.begin() + static_cast<std::ptrdiff_t>(start),
+              block.bytes.end(), '.');
+    std::uint64_t lines = 1;
+    Dice dice = dice_before_draw(draw);
+    namedice::compose_lines(block, lines, dice, plan);
+    ASSERT_EQ(lines, 0U) << draw;
+    ASSERT_TRUE(std::all_of(guarded->canary.begin(), guarded->canary.end(),
+                            [](char c) { return c == '#'; }))
+        << draw;
+    scratch_past_capacity = scratch_past_capacity ||
+                            block.bytes[namedice::LineBlock::CAPACITY] != '.';
+  }
+  EXPECT_TRUE(scratch_past_capacity) << "no line tried the slack";
+}
+
 // The forms behind the styles escape what CSV and JSON require, although no
 // entry of the lists needs more than the quotes of a CSV field.
 TEST(EntryForms, EscapeWhatCsvAndJsonRequire) {
