@@ -9,8 +9,8 @@
 // characters; the part that carried it past stays.
 //
 //   namedice::Dice dice(42);
-//   namedice::write_names(stdout, dice, 10);           // ten names, a line
-//   each std::string one = namedice::name_text(dice);       // the eleventh
+//   std::string first = namedice::name_text(dice);   // "Adam Adorf "
+//   std::errc error = namedice::write_names(stdout, dice, 10);  // ten more
 //
 // The seed promise: the same seed, shape and style give the same names, byte
 // for byte, on every platform and in every later version of this library,
@@ -39,7 +39,6 @@
 #include <string_view>
 #include <system_error>
 #include <type_traits>
-#include <utility>
 
 namespace namedice {
 
@@ -197,30 +196,35 @@ Name roll_name(Dice& dice, const Shape& shape = {},
 std::string name_text(Dice& dice, const Shape& shape = {},
                       const Style& style = {});
 
+// What a Sink calls with each block: a callable that takes a
+// std::string_view and returns whether to go on.
+template <class Callback>
+concept BlockCallback =
+    std::is_invocable_r_v<bool, Callback&, std::string_view>;
+
 // Where write_names() sends its text: blocks of whole lines, in order. A
 // Sink refers to its target and does not own it; make one where it is used,
-// as an argument.
+// as an argument. Its constructors are implicit, so that a FILE*, a stream
+// or a callable goes where a Sink is taken.
 class Sink {
  public:
   // Writes with fwrite and ends the call with fflush. A failed write stops
   // the call with errno's value as a std::errc. A null file fails the call
   // at once, before any roll, with std::errc::invalid_argument. On Windows
   // a text-mode stream ends each line in CR LF.
-  Sink(std::FILE* file) noexcept;  // NOLINT(google-explicit-constructor)
+  Sink(std::FILE* file) noexcept;
 
   // Writes to the stream and ends the call with a flush. A stream that is
   // or goes bad, or throws, fails the call with std::errc::io_error.
-  Sink(std::ostream& stream) noexcept;  // NOLINT(google-explicit-constructor)
+  Sink(std::ostream& stream) noexcept;
 
   // Calls `callback(std::string_view block)` for each block, which returns
   // true to go on or false to stop the call with
   // std::errc::operation_canceled. A block holds whole lines, at most 64 KiB,
   // and is valid only during the callback. The callback must not throw: an
   // exception from it ends the program (std::terminate).
-  template <class Callback>
-  requires std::is_invocable_r_v<bool, Callback&, std::string_view> Sink(
-      Callback&& callback)
-  noexcept  // NOLINT(google-explicit-constructor)
+  template <BlockCallback Callback>
+  Sink(Callback&& callback) noexcept
       : target_(const_cast<void*>(
             static_cast<const void*>(std::addressof(callback)))),
         write_(&call<std::remove_reference_t<Callback>>) {}
@@ -247,7 +251,7 @@ class Sink {
 // Rolls `count` names and writes them to `sink` in `style`, one a line,
 // each line ending in "\n": the bytes the namedice program prints for the
 // same seed, shape and style. The names are composed straight into 64 KiB
-// blocks (one allocation per call), one sink write per block; a default
+// blocks (one allocation a call), one sink write per block; a default
 // name costs some 35 instructions. Returns std::errc{} when the sink took
 // every block, else the sink's error, or std::errc::not_enough_memory when
 // the block cannot be allocated; after an error the dice stands somewhere

@@ -303,14 +303,16 @@ class PartsLine {
  public:
   PartsLine(const LinePlan& plan,
             std::span<std::string_view, MAX_NAME_PARTS> parts)
-      : plan_(plan), parts_(parts) {}
+      : texts_(plan.plain ? plain_table : name_table),
+        given_start_(plan.given_start),
+        parts_(parts) {}
 
   void given(std::size_t entry) {
-    parts_[given_count_++] = plan_.given->entries[entry];
+    parts_[given_count_++] = texts_[given_start_ + entry];
   }
   void between() {}
   void surname(std::size_t entry) {
-    parts_[given_count_ + surname_count_++] = plan_.surnames->entries[entry];
+    parts_[given_count_ + surname_count_++] = texts_[SURNAMES_START + entry];
   }
 
   std::pair<std::size_t, std::size_t> counts() const {
@@ -318,7 +320,11 @@ class PartsLine {
   }
 
  private:
-  const LinePlan& plan_;
+  static constexpr std::size_t SURNAMES_START =
+      MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE;
+
+  const std::array<std::string_view, name_table.size()>& texts_;
+  std::size_t given_start_;
   std::span<std::string_view, MAX_NAME_PARTS> parts_;
   std::size_t given_count_ = 0;
   std::size_t surname_count_ = 0;
@@ -342,14 +348,16 @@ LinePlan::LinePlan(const Shape& shape, const Style& style) noexcept
       given(nullptr),
       surnames(style.form == Form::plain ? &plain_surnames : &listed_surnames),
       given_listed(nullptr),
+      given_start(0),
+      plain(style.form == Form::plain),
       longest_line(0) {
-  const bool plain = style.form == Form::plain;
   if (shape.gender == Gender::male) {
     given = plain ? &plain_male : &listed_male;
     given_listed = &listed_male;
   } else if (shape.gender == Gender::female) {
     given = plain ? &plain_female : &listed_female;
     given_listed = &listed_female;
+    given_start = MALE_FIRST_NAMES_SIZE;
   }
   if (!refused) {
     given_count = given != nullptr ? shape.given_count : 0;

@@ -83,6 +83,11 @@ struct LinePlan {
   const GivenSlots* given;  // in the run's form; null without given names
   const SurnameSlots* surnames;
   const GivenSlots* given_listed;  // as listed: the lengths the limit counts
+  // For the texts of the parts: where the given-name list starts in
+  // name_table, and whether they are the plain forms (plain_table). Only
+  // roll_line() reads the texts, so the run loop needs neither table.
+  std::size_t given_start;
+  bool plain;
   // The most bytes a line can take, its end included.
   std::size_t longest_line;
 };

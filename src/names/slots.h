@@ -85,15 +85,17 @@ constexpr std::size_t json_form(std::string_view entry, EntrySlot& slot) {
   return put(slot, at, "\",");
 }
 
-// A list in every form the formats write, and the texts it was made from.
+// A list in every form the formats write. (It holds no pointer, so that the
+// tables stay read-only data that needs no relocation at start.)
 template <std::size_t size>
 struct ListSlots {
-  std::span<const std::string_view, size> entries;
   std::array<EntrySlot, size> spaced;  // text and tsv
   std::array<EntrySlot, size> csv;
   std::array<EntrySlot, size> json;
   std::array<bool, size> csv_quoted;  // a CSV field holding the entry is quoted
   bool any_csv_quoted;                // whether any entry is
+  // The longest text among the slots of each form.
+  std::uint8_t longest_spaced, longest_csv, longest_json;
 
   // The slots `format` appends.
   template <Format format>
@@ -107,17 +109,23 @@ struct ListSlots {
     }
   }
 
-  // The longest text among the slots of `format`.
+  // The longest text among the slots `format` appends.
   template <Format format>
   constexpr std::size_t longest() const {
-    return std::ranges::max(slots<format>(), {}, &EntrySlot::size).size;
+    if constexpr (format == Format::csv) {
+      return longest_csv;
+    } else if constexpr (format == Format::jsonl) {
+      return longest_json;
+    } else {
+      return longest_spaced;
+    }
   }
 };
 
 template <std::size_t size>
 constexpr ListSlots<size> slots_of(
     std::span<const std::string_view, size> entries) {
-  ListSlots<size> list{entries, {}, {}, {}, {}, false};
+  ListSlots<size> list{{}, {}, {}, {}, false, 0, 0, 0};
   for (std::size_t i = 0; i < size; ++i) {
     list.spaced[i].size =
         static_cast<std::uint8_t>(spaced_form(entries[i], list.spaced[i]));
@@ -127,6 +135,9 @@ constexpr ListSlots<size> slots_of(
         static_cast<std::uint8_t>(json_form(entries[i], list.json[i]));
     list.csv_quoted[i] = csv_needs_quotes(entries[i]);
     list.any_csv_quoted = list.any_csv_quoted || list.csv_quoted[i];
+    list.longest_spaced = std::max(list.longest_spaced, list.spaced[i].size);
+    list.longest_csv = std::max(list.longest_csv, list.csv[i].size);
+    list.longest_json = std::max(list.longest_json, list.json[i].size);
   }
   return list;
 }
