@@ -183,12 +183,18 @@ template <Format format, bool limit_test, class Counts>
                                     const SurnameSlots& surnames,
                                     const GivenSlots* given_listed,
                                     Counts counts) {
+  // The state in a local, which the lines written cannot alias, so that it
+  // stays in a register: a char stored may change anything else, as far as
+  // the compiler knows, and a state kept in memory would be stored and
+  // loaded again on every draw, the chain each draw waits on.
+  Dice local = dice;
   for (; count != 0; --count) {
     LineWriter<format> line(out, given, surnames);
-    roll_parts<limit_test>(line, dice, given_listed, counts.given(),
+    roll_parts<limit_test>(line, local, given_listed, counts.given(),
                            counts.surnames());
     out = line.end();
   }
+  dice = local;
   return out;
 }
 
@@ -215,21 +221,16 @@ struct FixedCounts {
 template <Format format, bool limit_test, class Counts>
 char* write_lines(char* out, const char* end, std::uint64_t& lines, Dice& dice,
                   const LinePlan& plan, Counts counts) {
-  // Locals, which the lines written cannot alias, so that they stay in
-  // registers: a store of a char may change anything else, as far as the
-  // compiler knows.
-  Dice local = dice;
-  std::uint64_t left = lines;
+  std::uint64_t left = lines;  // a local, for the same reason as the dice's
   while (left > 0 && static_cast<std::size_t>(end - out) >= plan.longest_line) {
     const std::uint64_t batch = std::min<std::uint64_t>(
         left, static_cast<std::size_t>(end - out) / plan.longest_line);
-    out = write_batch<format, limit_test>(out, batch, local, plan.given,
+    out = write_batch<format, limit_test>(out, batch, dice, plan.given,
                                           *plan.surnames, plan.given_listed,
                                           counts);
     left -= batch;
   }
   lines = left;
-  dice = local;
   return out;
 }
 
