@@ -27,7 +27,7 @@ using namedice::Gender;
 using namedice::Shape;
 using namedice::Style;
 
-constexpr std::int32_t INT32_MAX_ = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t MAX_COUNT = std::numeric_limits<std::int32_t>::max();
 
 std::string compose_from(Dice& dice, char gender, std::int32_t first_count,
                          std::int32_t sur_count) {
@@ -206,7 +206,7 @@ TEST(ComposeName, StopsAtTheLimitWithThePartThatCrossedIt) {
   };
   for (const Case& c :
        {Case{'M', 1000, 1, 265}, Case{'f', 1000, 1000, 259},
-        Case{'x', 1, 1000, 252}, Case{'m', INT32_MAX_, INT32_MAX_, 265}}) {
+        Case{'x', 1, 1000, 252}, Case{'m', MAX_COUNT, MAX_COUNT, 265}}) {
     std::size_t longest = 0;
     for (std::uint32_t seed = 0; seed < 20000; ++seed) {
       const std::string line =
@@ -375,16 +375,24 @@ TEST(ComposeLines, QuotesTheCsvFieldThatHoldsAComma) {
             "Reinhard " + std::string(model_plain(second)) + ',' + third);
 }
 
+// A block with a canary right behind it, on the heap: a write past the
+// block's own bytes shows in the canary, with or without a sanitizer.
+struct GuardedBlock {
+  namedice::LineBlock block;
+  std::array<char, 64> canary;
+
+  GuardedBlock() { canary.fill('#'); }
+  bool canary_whole() const {
+    return std::all_of(canary.begin(), canary.end(),
+                       [](char c) { return c == '#'; });
+  }
+};
+
 // compose_lines() starts a line only where the longest line of the plan
 // still fits before the block's CAPACITY, and no copy of a slot reaches past
 // the block's own bytes: a canary right behind the block stays whole.
 TEST(ComposeLines, FillsTheBlockUpToItsEndAndNoFurther) {
-  struct Guarded {
-    namedice::LineBlock block;
-    std::array<char, 64> canary;
-  };
-  const auto guarded = std::make_unique<Guarded>();
-  guarded->canary.fill('#');
+  const auto guarded = std::make_unique<GuardedBlock>();
   for (const Style style : {Style{}, Style{Format::jsonl, Form::listed},
                             Style{Format::csv, Form::plain}}) {
     for (const Shape shape :
@@ -400,9 +408,7 @@ TEST(ComposeLines, FillsTheBlockUpToItsEndAndNoFurther) {
           std::uint64_t lines = 1000;
           Dice dice(seed);
           namedice::compose_lines(block, lines, dice, plan);
-          ASSERT_TRUE(std::all_of(guarded->canary.begin(),
-                                  guarded->canary.end(),
-                                  [](char c) { return c == '#'; }));
+          ASSERT_TRUE(guarded->canary_whole());
           ASSERT_LE(block.used, namedice::LineBlock::CAPACITY);
           const std::string_view written =
               block.text().substr(namedice::LineBlock::CAPACITY - left);
@@ -429,12 +435,7 @@ TEST(ComposeLines, FillsTheBlockUpToItsEndAndNoFurther) {
 // first draw, so that the longest given name comes too, whose slot's scratch
 // then reaches past CAPACITY into the block's slack, and no further.
 TEST(ComposeLines, KeepsEveryCopyOfASlotWithinTheBlock) {
-  struct Guarded {
-    namedice::LineBlock block;
-    std::array<char, 64> canary;
-  };
-  const auto guarded = std::make_unique<Guarded>();
-  guarded->canary.fill('#');
+  const auto guarded = std::make_unique<GuardedBlock>();
   const namedice::LinePlan plan({}, {});
   bool scratch_past_capacity = false;
   for (std::uint32_t draw = 0; draw < namedice::DRAW_RANGE; ++draw) {
@@ -447,9 +448,7 @@ TEST(ComposeLines, KeepsEveryCopyOfASlotWithinTheBlock) {
     Dice dice = dice_before_draw(draw);
     namedice::compose_lines(block, lines, dice, plan);
     ASSERT_EQ(lines, 0U) << draw;
-    ASSERT_TRUE(std::all_of(guarded->canary.begin(), guarded->canary.end(),
-                            [](char c) { return c == '#'; }))
-        << draw;
+    ASSERT_TRUE(guarded->canary_whole()) << draw;
     scratch_past_capacity = scratch_past_capacity ||
                             block.bytes[namedice::LineBlock::CAPACITY] != '.';
   }
