@@ -21,7 +21,7 @@ constexpr GivenSlots plain_female = slots_of(plain_female_first_names);
 constexpr SurnameSlots plain_surnames = slots_of(plain_sur_names);
 
 // A short fixed text of a format, written as one 16-byte copy like a slot:
-// a million jsonl lines cost 45.6 M instructions so, 50.7 M with copies of
+// a million jsonl lines cost 45.6 M instructions so, 50.6 M with copies of
 // each mark's exact length (figures here: callgrind, bench build, GCC 12).
 struct Mark {
   std::array<char, 16> text;
@@ -145,8 +145,8 @@ class LineWriter {
 // `limit_test` it stops once the line, counted as listed with a space after
 // each part (`given_listed` and the surname list), is longer than the limit.
 // Always inlined: out of line, the line's writer and the dice live in
-// memory, and a million -f20 lines (each reaching the limit) cost 560.9 M
-// instructions instead of 499.4 M.
+// memory, and a million -f20 lines (each reaching the limit) cost 558.2 M
+// instructions instead of 501.4 M.
 template <bool limit_test, class Line>
 [[gnu::always_inline]] inline void roll_parts(Line& line, Dice& dice,
                                               const GivenSlots* given_listed,
@@ -173,20 +173,17 @@ template <bool limit_test, class Line>
 }
 
 // Writes `count` lines from `out`, which surely fit: the body of the run
-// loop, in a function of its own so that the compiler gives its registers to
-// the parts. Inlined into the run loop, GCC spills a list's address every
-// line, and a million -f3 -s3 lines cost 126.7 M instructions instead of
-// 122.9 M.
+// loop.
 template <Format format, bool limit_test, class Counts>
-[[gnu::noinline]] char* write_batch(char* out, std::uint64_t count, Dice& dice,
-                                    const GivenSlots* given,
-                                    const SurnameSlots& surnames,
-                                    const GivenSlots* given_listed,
-                                    Counts counts) {
+char* write_batch(char* out, std::uint64_t count, Dice& dice,
+                  const GivenSlots* given, const SurnameSlots& surnames,
+                  const GivenSlots* given_listed, Counts counts) {
   // The state in a local, which the lines written cannot alias, so that it
   // stays in a register: a char stored may change anything else, as far as
   // the compiler knows, and a state kept in memory would be stored and
-  // loaded again on every draw, the chain each draw waits on.
+  // loaded again on every draw, the chain each draw waits on. Kept behind a
+  // reference, 100 million default lines took 358 ms instead of 341 ms
+  // (fastest of 25), with the instruction count much the same.
   Dice local = dice;
   for (; count != 0; --count) {
     LineWriter<format> line(out, given, surnames);
@@ -216,8 +213,8 @@ struct FixedCounts {
 // The run loop: writes lines of `plan` in `format` from `out` while `lines`
 // is above 0 and plan.longest_line bytes are left before `end`, in batches
 // of as many lines as surely fit, with no check of the room per line: a
-// million default lines cost 34.4 M instructions so, 47.3 M with a check
-// before each line (-f3 -s3: 122.9 M against 142.5 M).
+// million default lines cost 34.4 M instructions so, 42.3 M with a check
+// before each line (-f3 -s3: 122.7 M against 130.5 M).
 template <Format format, bool limit_test, class Counts>
 char* write_lines(char* out, const char* end, std::uint64_t& lines, Dice& dice,
                   const LinePlan& plan, Counts counts) {
@@ -268,7 +265,7 @@ char* write_format(char* out, const char* end, std::uint64_t& lines, Dice& dice,
   }
   // The default shape, with its counts fixed at compile time so that its
   // part loops unroll: a million default lines cost 34.4 M instructions so,
-  // 50.4 M through the loops of any count (jsonl 45.6 M against 65.7 M).
+  // 50.3 M through the loops of any count (jsonl 45.6 M against 66.6 M).
   if (plan.given_count == 1 && plan.surname_count == 1) {
     return write_lines<format, false>(out, end, lines, dice, plan,
                                       FixedCounts<1, 1>{});

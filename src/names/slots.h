@@ -21,7 +21,7 @@ namespace namedice {
 // Parts are appended as whole slots of this many bytes, of which the form of
 // the entry uses the first ones and the rest is scratch: a fixed-size copy
 // is two 16-byte moves, where a copy of the exact length calls memcpy, and a
-// million default lines cost 34.4 M instructions so, 60.0 M with copies of
+// million default lines cost 34.4 M instructions so, 58.0 M with copies of
 // the exact length (callgrind, bench build, GCC 12). A copy may so write up
 // to NAME_SLOT_SIZE - 1 bytes past the text it appends.
 inline constexpr std::size_t NAME_SLOT_SIZE = 32;
