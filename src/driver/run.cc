@@ -16,6 +16,9 @@ std::string_view shown_name(const char* program_name) {
              : FALLBACK_PROGRAM_NAME;
 }
 
+// The error of a failed write: errno's, or EIO where the call left it unset.
+std::errc write_error() { return std::errc{errno != 0 ? errno : EIO}; }
+
 }  // namespace
 
 std::errc write_text(std::FILE* out,
@@ -31,7 +34,7 @@ std::errc write_text(std::FILE* out,
   for (std::string_view piece : pieces) {
     while (!piece.empty()) {
       if (used == sizeof gathered && !flush()) {
-        return std::errc{errno != 0 ? errno : EIO};
+        return write_error();
       }
       const std::size_t part = std::min(piece.size(), sizeof gathered - used);
       std::memcpy(gathered + used, piece.data(), part);
@@ -40,7 +43,7 @@ std::errc write_text(std::FILE* out,
     }
   }
   if (!flush() || std::fflush(out) != 0) {
-    return std::errc{errno != 0 ? errno : EIO};
+    return write_error();
   }
   return {};
 }

@@ -105,7 +105,7 @@ class LineWriter {
  private:
   template <std::size_t size>
   void append(const ListSlots<size>& list, std::size_t entry) {
-    out_ = append_slot(out_, list.template slots<format>()[entry]);
+    out_ = append_slot(out_, list.template in<format>()[entry]);
     if constexpr (format == Format::csv) {
       if (list.any_csv_quoted) {
         quoted_ = quoted_ || list.csv_quoted[entry];
@@ -283,10 +283,10 @@ std::size_t line_bound(const LinePlan& plan) {
   }
   if (plan.limit_free) {
     const std::size_t given =
-        plan.given != nullptr ? plan.given->template longest<format>() : 0;
+        plan.given != nullptr ? plan.given->template in<format>().longest : 0;
     return static_cast<std::size_t>(plan.given_count) * given +
            static_cast<std::size_t>(plan.surname_count) *
-               plan.surnames->template longest<format>() +
+               plan.surnames->template in<format>().longest +
            MARKS_SIZE<format>;
   }
   // No part is longer than its listed entry, so a text line is no longer
@@ -344,11 +344,12 @@ LinePlan::LinePlan(const Shape& shape, const Style& style) noexcept
       given_count(0),
       surname_count(0),
       given(nullptr),
-      surnames(style.form == Form::plain ? &plain_surnames : &listed_surnames),
+      surnames(nullptr),
       given_listed(nullptr),
       given_start(0),
       plain(style.form == Form::plain),
       longest_line(0) {
+  surnames = plain ? &plain_surnames : &listed_surnames;
   if (shape.gender == Gender::male) {
     given = plain ? &plain_male : &listed_male;
     given_listed = &listed_male;
@@ -361,10 +362,10 @@ LinePlan::LinePlan(const Shape& shape, const Style& style) noexcept
     given_count = given != nullptr ? shape.given_count : 0;
     surname_count = shape.surname_count;
     const std::uint64_t given_reach =
-        given != nullptr ? given_listed->longest<Format::text>() : 0;
+        given != nullptr ? given_listed->spaced.longest : 0;
     limit_free = static_cast<std::uint64_t>(given_count) * given_reach +
                      static_cast<std::uint64_t>(surname_count) *
-                         listed_surnames.longest<Format::text>() <=
+                         listed_surnames.spaced.longest <=
                  NAME_LINE_LIMIT;
   }
   longest_line = with_format(

@@ -85,21 +85,41 @@ constexpr std::size_t json_form(std::string_view entry, EntrySlot& slot) {
   return put(slot, at, "\",");
 }
 
+// A list in one form: each entry's slot, and the longest text among them.
+template <std::size_t size>
+struct FormSlots {
+  std::array<EntrySlot, size> slots;
+  std::uint8_t longest;
+
+  const EntrySlot& operator[](std::size_t entry) const { return slots[entry]; }
+};
+
+// Each entry in `form` (one of the forms above).
+template <std::size_t size, class Form>
+constexpr FormSlots<size> form_slots(
+    std::span<const std::string_view, size> entries, Form form) {
+  FormSlots<size> list{{}, 0};
+  for (std::size_t i = 0; i < size; ++i) {
+    list.slots[i].size =
+        static_cast<std::uint8_t>(form(entries[i], list.slots[i]));
+    list.longest = std::max(list.longest, list.slots[i].size);
+  }
+  return list;
+}
+
 // A list in every form the formats write. (It holds no pointer, so that the
 // tables stay read-only data that needs no relocation at start.)
 template <std::size_t size>
 struct ListSlots {
-  std::array<EntrySlot, size> spaced;  // text and tsv
-  std::array<EntrySlot, size> csv;
-  std::array<EntrySlot, size> json;
+  FormSlots<size> spaced;  // text and tsv
+  FormSlots<size> csv;
+  FormSlots<size> json;
   std::array<bool, size> csv_quoted;  // a CSV field holding the entry is quoted
   bool any_csv_quoted;                // whether any entry is
-  // The longest text among the slots of each form.
-  std::uint8_t longest_spaced, longest_csv, longest_json;
 
-  // The slots `format` appends.
+  // The form `format` appends.
   template <Format format>
-  constexpr const std::array<EntrySlot, size>& slots() const {
+  constexpr const FormSlots<size>& in() const {
     if constexpr (format == Format::csv) {
       return csv;
     } else if constexpr (format == Format::jsonl) {
@@ -108,36 +128,19 @@ struct ListSlots {
       return spaced;
     }
   }
-
-  // The longest text among the slots `format` appends.
-  template <Format format>
-  constexpr std::size_t longest() const {
-    if constexpr (format == Format::csv) {
-      return longest_csv;
-    } else if constexpr (format == Format::jsonl) {
-      return longest_json;
-    } else {
-      return longest_spaced;
-    }
-  }
 };
 
 template <std::size_t size>
 constexpr ListSlots<size> slots_of(
     std::span<const std::string_view, size> entries) {
-  ListSlots<size> list{{}, {}, {}, {}, false, 0, 0, 0};
+  ListSlots<size> list{form_slots(entries, spaced_form),
+                       form_slots(entries, csv_form),
+                       form_slots(entries, json_form),
+                       {},
+                       false};
   for (std::size_t i = 0; i < size; ++i) {
-    list.spaced[i].size =
-        static_cast<std::uint8_t>(spaced_form(entries[i], list.spaced[i]));
-    list.csv[i].size =
-        static_cast<std::uint8_t>(csv_form(entries[i], list.csv[i]));
-    list.json[i].size =
-        static_cast<std::uint8_t>(json_form(entries[i], list.json[i]));
     list.csv_quoted[i] = csv_needs_quotes(entries[i]);
     list.any_csv_quoted = list.any_csv_quoted || list.csv_quoted[i];
-    list.longest_spaced = std::max(list.longest_spaced, list.spaced[i].size);
-    list.longest_csv = std::max(list.longest_csv, list.csv[i].size);
-    list.longest_json = std::max(list.longest_json, list.json[i].size);
   }
   return list;
 }
