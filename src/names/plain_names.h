@@ -1,7 +1,9 @@
 // The plain form of every entry, for readers who want one name rather than
 // its variants: the text up to the first "/" or ",", with every parenthesised
 // group removed ("Bernhard(t)/Berthold(t)" is "Bernhard", "Brunhild(e)" is
-// "Brunhild"). Worked out at compile time, in the order of name_table.
+// "Brunhild"), and spelled as a person would write it where the list has it
+// damaged (plain_corrections). Worked out at compile time, in the order of
+// name_table.
 
 #ifndef NAMEDICE_NAMES_PLAIN_NAMES_H_
 #define NAMEDICE_NAMES_PLAIN_NAMES_H_
@@ -10,6 +12,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "names/name_table.h"
 
@@ -19,6 +22,19 @@ namespace namedice {
 struct PlainName {
   std::array<char, LONGEST_NAME> text{};
   std::size_t size = 0;
+};
+
+// The plain forms the lists have damaged, and what they print instead:
+// letters whose ü or ö lost its top bit ("|" is ü, "v" is ö), written as
+// German writes umlauts without them, as the lists already do
+// ("Schroeder"); and plain misspellings. Old and rare spellings stay. Text
+// as listed, and every other plain form, is printed as the lists have it.
+inline constexpr std::pair<std::string_view, std::string_view>
+    plain_corrections[] = {
+        {"Farnz", "Franz"},          {"Heironymus", "Hieronymus"},
+        {"Wilhem", "Wilhelm"},       {"Aliee", "Alice"},
+        {"Withemina", "Wilhelmina"}, {"B|cker", "Buecker"},
+        {"K|fer", "Kuefer"},         {"Schvn", "Schoen"},
 };
 
 constexpr PlainName plain_name(std::string_view entry) {
@@ -34,6 +50,13 @@ constexpr PlainName plain_name(std::string_view entry) {
       depth = depth > 0 ? depth - 1 : 0;
     } else if (depth == 0) {
       plain.text.at(plain.size++) = c;
+    }
+  }
+  for (const auto& [damaged, corrected] : plain_corrections) {
+    if (std::string_view(plain.text.data(), plain.size) == damaged) {
+      plain = PlainName{};
+      corrected.copy(plain.text.data(), corrected.size());
+      plain.size = corrected.size();
     }
   }
   return plain;

@@ -24,7 +24,9 @@ TEST(PlainNames, KnownForms) {
            Case{"Herman(n)", "Herman"},
            Case{"Charlotte/Carolotta(a)", "Charlotte"},
            Case{"von Kleist", "von Kleist"},
-           Case{"B|cker", "B|cker"},
+           Case{"B|cker", "Buecker"},
+           Case{"Withemina/Mina", "Wilhelmina"},
+           Case{"Farnz", "Franz"},
            // Groups anywhere, nested or unclosed, are dropped too.
            Case{"Ber(n)hard", "Berhard"},
            Case{"A(b(c)d)e", "Ae"},
@@ -37,14 +39,46 @@ TEST(PlainNames, KnownForms) {
   }
 }
 
+// Whether the plain form of `entry` is one of the corrections.
+bool corrected(std::string_view entry) {
+  for (const auto& [damaged, right] : namedice::plain_corrections) {
+    if (entry.starts_with(damaged) &&
+        (entry.size() == damaged.size() ||
+         entry.find_first_of("/(,", damaged.size()) == damaged.size())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Each correction mends exactly one entry of the lists, into a name with no
+// marks and no damaged letters left.
+TEST(PlainNames, EachCorrectionMendsOneEntry) {
+  for (const auto& [damaged, right] : namedice::plain_corrections) {
+    std::size_t mended = 0;
+    for (std::size_t i = 0; i < name_table.size(); ++i) {
+      if (name_table[i].starts_with(damaged) && corrected(name_table[i])) {
+        EXPECT_EQ(plain_table[i], right) << name_table[i];
+        ++mended;
+      }
+    }
+    EXPECT_EQ(mended, 1U) << damaged;
+    EXPECT_EQ(right.find_first_of("/(),| "), std::string_view::npos) << right;
+  }
+}
+
 // Every entry of the lists has a plain form that is a name: not empty, no
-// marks left, no space at either end or twice, and an entry without marks
-// stays as it is.
+// marks or damaged letters left, no space at either end or twice, and an
+// entry without marks stays as it is unless it is corrected.
 TEST(PlainNames, EveryEntryHasAPlainForm) {
   ASSERT_EQ(plain_table.size(), 472U);
   for (std::size_t i = 0; i < name_table.size(); ++i) {
     const std::string_view entry = name_table[i];
     const std::string_view plain = plain_table[i];
+    EXPECT_EQ(plain.find('|'), std::string_view::npos) << entry;
+    if (corrected(entry)) {
+      continue;
+    }
     EXPECT_FALSE(plain.empty()) << entry;
     EXPECT_EQ(plain.find_first_of("/(),"), std::string_view::npos) << entry;
     EXPECT_NE(plain.front(), ' ') << entry;
