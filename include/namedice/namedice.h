@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -117,8 +118,10 @@ class Dice {
 enum class Gender : std::uint8_t {
   male,    // from the 100 male given names
   female,  // from the 100 female given names
-  none,    // no given names: the name is its surnames. Any other value of
-           // the type acts as none.
+  none,    // no given names: the name is its surnames.
+  mixed,   // each name rolls a two-faced die before its given names: on 1
+           // they are male, on 2 female. One roll more a name.
+  // Any other value of the type acts as none.
 };
 
 // What every name of a call is made of. A name takes given_count given names
@@ -232,6 +235,9 @@ class Sink {
  private:
   friend std::errc write_names(Sink sink, Dice& dice, std::uint64_t count,
                                const Shape& shape, const Style& style);
+  friend std::errc write_distinct_names(Sink sink, Dice& dice,
+                                        std::uint64_t skip, std::uint64_t count,
+                                        const Shape& shape, const Style& style);
 
   using Write = std::errc (*)(void* target, std::string_view block);
   using Flush = std::errc (*)(void* target);
@@ -259,6 +265,37 @@ class Sink {
 [[nodiscard]] std::errc write_names(Sink sink, Dice& dice, std::uint64_t count,
                                     const Shape& shape = {},
                                     const Style& style = {});
+
+// How many distinct names `shape` has, as written in `form`: entries that
+// read the same count once (the surname list holds "Heinemann" twice, and
+// plain forms can coincide), and a mixed name is the same name whichever
+// list its given names came from. Exact for shapes whose names cannot reach
+// the limit; std::nullopt for the others, which have too many to count
+// (more than 10^12). A refused shape has one: the empty name. A count past
+// 2^64 - 1 is given as 2^64 - 1.
+std::optional<std::uint64_t> distinct_names(const Shape& shape = {},
+                                            Form form = Form::listed) noexcept;
+
+// write_names() without repeats: rolls names as write_names() does, passes
+// over the first `skip` names that differ from every name before them, then
+// writes the next `count` such names. Names are compared as written in the
+// style's form (see distinct_names()), exactly: never by a hash alone. The
+// dice ends just past the last name written.
+//
+// Costs: every name rolled is looked up in a hash table of 8 bytes a slot,
+// at most 10 bytes a name kept (skip + count of them), allocated at once;
+// about 3 times the time of write_names() for a million names in cache-cold
+// memory. Returns, besides write_names()'s errors:
+// std::errc::result_out_of_range, before any roll, when distinct_names() is
+// below skip + count, or once the dice's stream has shown every name it
+// holds (after 2^32 names) without reaching skip + count; and
+// std::errc::not_enough_memory, before any roll, when the table cannot be
+// allocated.
+[[nodiscard]] std::errc write_distinct_names(Sink sink, Dice& dice,
+                                             std::uint64_t skip,
+                                             std::uint64_t count,
+                                             const Shape& shape = {},
+                                             const Style& style = {});
 
 // Moves `dice` past `count` names, as rolling and dropping them would. For
 // shapes whose names all take the same number of rolls (no name can reach

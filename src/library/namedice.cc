@@ -8,10 +8,13 @@
 
 #include "namedice/namedice.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <tuple>
 
+#include "names/distinct.h"
 #include "names/names.h"
 
 namespace namedice {
@@ -77,6 +80,65 @@ Name roll_name(Dice& dice, const Shape& shape, Form form) noexcept {
   std::tie(name.given_count_, name.surname_count_) =
       roll_line(dice, LinePlan(shape, {Format::text, form}), name.parts_);
   return name;
+}
+
+std::optional<std::uint64_t> distinct_names(const Shape& shape,
+                                            Form form) noexcept {
+  return count_distinct(LinePlan(shape, {Format::text, form}));
+}
+
+std::errc write_distinct_names(Sink sink, Dice& dice, std::uint64_t skip,
+                               std::uint64_t count, const Shape& shape,
+                               const Style& style) {
+  if (sink.write_ == nullptr) {
+    return std::errc::invalid_argument;
+  }
+  const LinePlan plan(shape, style);
+  const std::optional<std::uint64_t> available = count_distinct(plan);
+  if (skip > UINT64_MAX - count || (available && *available < skip + count)) {
+    return std::errc::result_out_of_range;
+  }
+  const std::uint64_t wanted = skip + count;
+  SeenLines seen;
+  // Freed by hand, as in write_names().
+  auto* const block = static_cast<LineBlock*>(std::malloc(sizeof(LineBlock)));
+  if (block == nullptr ||
+      !make_seen(seen, available ? std::min(wanted, *available) : wanted)) {
+    std::free(block);
+    return std::errc::not_enough_memory;
+  }
+  // Each name's rolls start where the last name's end, so after 2^32 names
+  // some name has started at a state where an earlier one did, and from
+  // there the stream only repeats itself.
+  constexpr std::uint64_t STREAM_NAMES = std::uint64_t{1} << 32U;
+  std::errc error{};
+  block->used = 0;
+  std::uint64_t rolled = 0;
+  for (std::uint64_t taken = 0; taken < wanted && error == std::errc{};) {
+    if (rolled++ == STREAM_NAMES) {
+      error = std::errc::result_out_of_range;
+      break;
+    }
+    Dice start = dice;
+    if (!add_line(seen, dice, plan) || taken++ < skip) {
+      continue;
+    }
+    if (LineBlock::CAPACITY - block->used < plan.longest_line) {
+      error = sink.write_(sink.target_, block->text());
+      block->used = 0;
+    }
+    std::uint64_t one = 1;
+    compose_lines(*block, one, start, plan);
+  }
+  if (error == std::errc{} && block->used > 0) {
+    error = sink.write_(sink.target_, block->text());
+  }
+  std::free(block);
+  drop_seen(seen);
+  if (error == std::errc{} && sink.flush_ != nullptr) {
+    error = sink.flush_(sink.target_);
+  }
+  return error;
 }
 
 void skip_names(Dice& dice, std::uint64_t count, const Shape& shape) noexcept {

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -52,6 +54,9 @@ const Shape SHAPES[] = {
     {Gender::female, 30, 2},  // reaches the limit
     {Gender::male, 0, 1},     // refused
     {Gender::none, 1, 1000},  // reaches the limit
+    {Gender::mixed, 2, 2},
+    {Gender::mixed, 1, 1},
+    {Gender::mixed, 25, 1},  // reaches the limit
 };
 
 const Style STYLES[] = {
@@ -281,6 +286,149 @@ TEST(SkipNames, LandsWhereWritingWouldLeaveTheDice) {
   Dice discarded(9);
   discarded.discard(2ULL << 40);
   EXPECT_EQ(far, discarded);
+}
+
+// What write_distinct_names() hands a callback; the error it returns goes
+// to `error`.
+std::string distinct(Dice& dice, std::uint64_t skip, std::uint64_t count,
+                     const Shape& shape, const Style& style,
+                     std::errc* error = nullptr) {
+  std::string text;
+  const std::errc result = namedice::write_distinct_names(
+      [&text](std::string_view block) {
+        text += block;
+        return true;
+      },
+      dice, skip, count, shape, style);
+  if (error != nullptr) {
+    *error = result;
+  } else {
+    EXPECT_EQ(result, std::errc{});
+  }
+  return text;
+}
+
+// The stream of write_names() without repeats, compared as printed: the
+// model keeps every printed line in a std::set. Skipping passes over
+// distinct names, and the dice ends just past the last name written.
+TEST(WriteDistinctNames, WritesTheModelsLinesWithoutRepeats) {
+  const Shape shapes[] = {
+      {},                       // 27,100 names: repeats after a few hundred
+      {Gender::none, 1, 1},     // 271, "Heinemann" twice in the list
+      {Gender::mixed, 1, 1},    // a name of either list reads the same
+      {Gender::female, 30, 2},  // reaches the limit
+      {Gender::male, 0, 1},     // refused: one name, the empty line
+  };
+  const Style styles[] = {{},
+                          {Format::csv, Form::plain},
+                          {Format::jsonl, Form::listed},
+                          {Format::text, Form::plain}};
+  for (const Shape& shape : shapes) {
+    const std::optional<std::uint64_t> available =
+        namedice::distinct_names(shape, Form::plain);
+    for (const Style& style : styles) {
+      for (const std::uint64_t skip : {0U, 150U}) {
+        const std::uint64_t skipped =
+            available ? std::min<std::uint64_t>(skip, *available - 1) : skip;
+        const std::uint64_t count =
+            available ? std::min<std::uint64_t>(3000, *available - skipped)
+                      : 3000;
+        Dice dice(77);
+        Dice model(77);
+        const std::string text = distinct(dice, skipped, count, shape, style);
+        ASSERT_EQ(text,
+                  model_distinct_names(model, skipped, count, shape, style))
+            << "-f" << shape.given_count << " -s" << shape.surname_count
+            << " skip " << skipped;
+        EXPECT_EQ(dice, model);
+      }
+    }
+  }
+}
+
+// Every distinct name of a small shape is in the stream: all 271 surnames,
+// and the 27,100 default names (the last ones after some 300,000 rolls).
+TEST(WriteDistinctNames, ReachesEveryNameOfSmallShapes) {
+  for (const Shape shape : {Shape{Gender::none, 1, 1}, Shape{}}) {
+    const std::uint64_t all = *namedice::distinct_names(shape);
+    Dice dice(5);
+    const std::string text = distinct(dice, 0, all, shape, {});
+    EXPECT_EQ(
+        static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')),
+        all);
+  }
+}
+
+// Asking for more distinct names than the shape has fails before any roll,
+// and writes nothing.
+TEST(WriteDistinctNames, RefusesMoreThanTheShapeHas) {
+  struct Case {
+    Shape shape;
+    std::uint64_t skip, count;
+  };
+  for (const Case& c : {
+           Case{{Gender::none, 1, 1}, 0, 272},
+           Case{{Gender::none, 1, 1}, 200, 72},
+           Case{{Gender::male, 0, 1}, 0, 2},
+           Case{{}, 27100, 1},
+           Case{{}, UINT64_MAX, 2},
+       }) {
+    Dice dice(3);
+    std::errc error{};
+    EXPECT_EQ(distinct(dice, c.skip, c.count, c.shape, {}, &error), "");
+    EXPECT_EQ(error, std::errc::result_out_of_range)
+        << c.skip << " " << c.count;
+    EXPECT_EQ(dice, Dice(3));
+  }
+}
+
+// The number of distinct names: each part's list, counted by the texts it
+// prints, to the power of its count; by brute force where that is small.
+TEST(DistinctNames, CountsNamesThatReadDifferently) {
+  // Every one-part-each name of a gender and form, printed: each given
+  // name of the gender's lists (or none) with each surname.
+  const auto printed = [](Gender gender, Form form) {
+    const auto text = [form](std::string_view entry) {
+      return std::string(form == Form::plain ? model_plain(entry) : entry);
+    };
+    std::vector<std::string> given;
+    if (gender == Gender::male || gender == Gender::mixed) {
+      for (std::string_view entry : namedice::male_first_names) {
+        given.push_back(text(entry) + ' ');
+      }
+    }
+    if (gender == Gender::female || gender == Gender::mixed) {
+      for (std::string_view entry : namedice::female_first_names) {
+        given.push_back(text(entry) + ' ');
+      }
+    }
+    if (given.empty()) {
+      given.emplace_back();
+    }
+    std::set<std::string> lines;
+    for (const std::string& first : given) {
+      for (std::string_view surname : namedice::sur_names) {
+        lines.insert(first + text(surname));
+      }
+    }
+    return static_cast<std::uint64_t>(lines.size());
+  };
+  for (const Gender gender :
+       {Gender::male, Gender::female, Gender::mixed, Gender::none}) {
+    for (const Form form : {Form::listed, Form::plain}) {
+      EXPECT_EQ(namedice::distinct_names({gender, 1, 1}, form),
+                printed(gender, form))
+          << static_cast<int>(gender) << " " << static_cast<int>(form);
+    }
+  }
+  EXPECT_EQ(namedice::distinct_names(), 27100U);
+  EXPECT_EQ(namedice::distinct_names({Gender::male, 3, 3}),
+            1'000'000ULL * 271 * 271 * 271);
+  EXPECT_EQ(namedice::distinct_names({Gender::mixed, 2, 1}),
+            (2ULL * 100 * 100) * 271);
+  EXPECT_EQ(namedice::distinct_names({Gender::none, 1, 8}), UINT64_MAX);
+  EXPECT_EQ(namedice::distinct_names({Gender::male, 0, 1}), 1U);
+  EXPECT_EQ(namedice::distinct_names({Gender::female, 30, 2}), std::nullopt);
 }
 
 // Values outside the enumerations act as documented: no given names, text,

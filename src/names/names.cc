@@ -172,12 +172,25 @@ template <bool limit_test, class Line>
   }
 }
 
+// The gender of a line, as its place in the plan's given-name lists: in a
+// mixed run one roll of a two-faced die, 1 male and 2 female; else 0.
+template <bool mixed>
+std::size_t line_gender(Dice& dice) {
+  if constexpr (mixed) {
+    return Dice::face(2, dice.draw()) - 1U;
+  } else {
+    return 0;
+  }
+}
+
 // Writes `count` lines from `out`, which surely fit: the body of the run
 // loop.
-template <Format format, bool limit_test, class Counts>
+template <Format format, bool limit_test, bool mixed, class Counts>
 char* write_batch(char* out, std::uint64_t count, Dice& dice,
-                  const GivenSlots* given, const SurnameSlots& surnames,
-                  const GivenSlots* given_listed, Counts counts) {
+                  const LinePlan& plan, Counts counts) {
+  const std::array<const GivenSlots*, 2> given = plan.given;
+  const std::array<const GivenSlots*, 2> given_listed = plan.given_listed;
+  const SurnameSlots& surnames = *plan.surnames;
   // The state in a local, which the lines written cannot alias, so that it
   // stays in a register: a char stored may change anything else, as far as
   // the compiler knows, and a state kept in memory would be stored and
@@ -186,8 +199,9 @@ char* write_batch(char* out, std::uint64_t count, Dice& dice,
   // (fastest of 25), with the instruction count much the same.
   Dice local = dice;
   for (; count != 0; --count) {
-    LineWriter<format> line(out, given, surnames);
-    roll_parts<limit_test>(line, local, given_listed, counts.given(),
+    const std::size_t gender = line_gender<mixed>(local);
+    LineWriter<format> line(out, given[gender], surnames);
+    roll_parts<limit_test>(line, local, given_listed[gender], counts.given(),
                            counts.surnames());
     out = line.end();
   }
@@ -215,16 +229,15 @@ struct FixedCounts {
 // of as many lines as surely fit, with no check of the room per line: a
 // million default lines cost 34.4 M instructions so, 42.3 M with a check
 // before each line (-f3 -s3: 122.7 M against 130.5 M).
-template <Format format, bool limit_test, class Counts>
+template <Format format, bool limit_test, bool mixed, class Counts>
 char* write_lines(char* out, const char* end, std::uint64_t& lines, Dice& dice,
                   const LinePlan& plan, Counts counts) {
   std::uint64_t left = lines;  // a local, for the same reason as the dice's
   while (left > 0 && static_cast<std::size_t>(end - out) >= plan.longest_line) {
     const std::uint64_t batch = std::min<std::uint64_t>(
         left, static_cast<std::size_t>(end - out) / plan.longest_line);
-    out = write_batch<format, limit_test>(out, batch, dice, plan.given,
-                                          *plan.surnames, plan.given_listed,
-                                          counts);
+    out =
+        write_batch<format, limit_test, mixed>(out, batch, dice, plan, counts);
     left -= batch;
   }
   lines = left;
@@ -248,6 +261,16 @@ auto with_format(Format format, Body body) {
   return body(std::integral_constant<Format, Format::text>{});
 }
 
+// write_lines() for the plan's genders.
+template <Format format, bool limit_test, class Counts>
+char* write_genders(char* out, const char* end, std::uint64_t& lines,
+                    Dice& dice, const LinePlan& plan, Counts counts) {
+  return plan.mixed ? write_lines<format, limit_test, true>(out, end, lines,
+                                                            dice, plan, counts)
+                    : write_lines<format, limit_test, false>(
+                          out, end, lines, dice, plan, counts);
+}
+
 template <Format format>
 char* write_format(char* out, const char* end, std::uint64_t& lines, Dice& dice,
                    const LinePlan& plan) {
@@ -255,11 +278,11 @@ char* write_format(char* out, const char* end, std::uint64_t& lines, Dice& dice,
     // No parts: a newline, or jsonl's marks around empty fields.
     constexpr Format shown =
         format == Format::jsonl ? Format::jsonl : Format::text;
-    return write_lines<shown, false>(out, end, lines, dice, plan,
-                                     FixedCounts<0, 0>{});
+    return write_lines<shown, false, false>(out, end, lines, dice, plan,
+                                            FixedCounts<0, 0>{});
   }
   if (!plan.limit_free) {
-    return write_lines<format, true>(
+    return write_genders<format, true>(
         out, end, lines, dice, plan,
         PlanCounts{plan.given_count, plan.surname_count});
   }
@@ -267,10 +290,10 @@ char* write_format(char* out, const char* end, std::uint64_t& lines, Dice& dice,
   // part loops unroll: a million default lines cost 34.4 M instructions so,
   // 50.3 M through the loops of any count (jsonl 45.6 M against 66.6 M).
   if (plan.given_count == 1 && plan.surname_count == 1) {
-    return write_lines<format, false>(out, end, lines, dice, plan,
-                                      FixedCounts<1, 1>{});
+    return write_genders<format, false>(out, end, lines, dice, plan,
+                                        FixedCounts<1, 1>{});
   }
-  return write_lines<format, false>(
+  return write_genders<format, false>(
       out, end, lines, dice, plan,
       PlanCounts{plan.given_count, plan.surname_count});
 }
@@ -283,7 +306,10 @@ std::size_t line_bound(const LinePlan& plan) {
   }
   if (plan.limit_free) {
     const std::size_t given =
-        plan.given != nullptr ? plan.given->template in<format>().longest : 0;
+        plan.given[0] != nullptr
+            ? std::max(plan.given[0]->template in<format>().longest,
+                       plan.given[1]->template in<format>().longest)
+            : 0;
     return static_cast<std::size_t>(plan.given_count) * given +
            static_cast<std::size_t>(plan.surname_count) *
                plan.surnames->template in<format>().longest +
@@ -299,10 +325,10 @@ std::size_t line_bound(const LinePlan& plan) {
 // A line that keeps the texts of its parts.
 class PartsLine {
  public:
-  PartsLine(const LinePlan& plan,
+  PartsLine(const LinePlan& plan, std::size_t gender,
             std::span<std::string_view, MAX_NAME_PARTS> parts)
       : texts_(plan.plain ? plain_table : name_table),
-        given_start_(plan.given_start),
+        given_start_(plan.given_start[gender]),
         parts_(parts) {}
 
   void given(std::size_t entry) {
@@ -328,12 +354,49 @@ class PartsLine {
   std::size_t surname_count_ = 0;
 };
 
+// A line that keeps the places of its parts in name_table.
+class EntriesLine {
+ public:
+  EntriesLine(const LinePlan& plan, std::size_t gender,
+              std::span<std::uint16_t, MAX_NAME_PARTS> entries)
+      : given_start_(plan.given_start[gender]), entries_(entries) {}
+
+  void given(std::size_t entry) { add(given_start_ + entry); }
+  void between() {}
+  void surname(std::size_t entry) {
+    add(MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE + entry);
+  }
+
+  std::size_t size() const { return size_; }
+
+ private:
+  void add(std::size_t place) {
+    entries_[size_++] = static_cast<std::uint16_t>(place);
+  }
+
+  std::size_t given_start_;
+  std::span<std::uint16_t, MAX_NAME_PARTS> entries_;
+  std::size_t size_ = 0;
+};
+
 // A line that is only rolled.
 struct SkippedLine {
   void given(std::size_t /*entry*/) {}
   void between() {}
   void surname(std::size_t /*entry*/) {}
 };
+
+// Rolls one line of `plan`, which is not refused, into the line
+// `make_line(gender)` makes for the line's gender, and returns that line.
+template <class MakeLine>
+auto roll_one(Dice& dice, const LinePlan& plan, MakeLine make_line) {
+  const std::size_t gender =
+      plan.mixed ? line_gender<true>(dice) : line_gender<false>(dice);
+  auto line = make_line(gender);
+  roll_parts<true>(line, dice, plan.given_listed[gender], plan.given_count,
+                   plan.surname_count);
+  return line;
+}
 
 }  // namespace
 
@@ -343,26 +406,36 @@ LinePlan::LinePlan(const Shape& shape, const Style& style) noexcept
       limit_free(true),
       given_count(0),
       surname_count(0),
-      given(nullptr),
+      mixed(false),
+      given{},
       surnames(nullptr),
-      given_listed(nullptr),
-      given_start(0),
+      given_listed{},
+      given_start{},
       plain(style.form == Form::plain),
       longest_line(0) {
   surnames = plain ? &plain_surnames : &listed_surnames;
+  const GivenSlots* const male = plain ? &plain_male : &listed_male;
+  const GivenSlots* const female = plain ? &plain_female : &listed_female;
   if (shape.gender == Gender::male) {
-    given = plain ? &plain_male : &listed_male;
-    given_listed = &listed_male;
+    given = {male, male};
+    given_listed = {&listed_male, &listed_male};
   } else if (shape.gender == Gender::female) {
-    given = plain ? &plain_female : &listed_female;
-    given_listed = &listed_female;
-    given_start = MALE_FIRST_NAMES_SIZE;
+    given = {female, female};
+    given_listed = {&listed_female, &listed_female};
+    given_start = {MALE_FIRST_NAMES_SIZE, MALE_FIRST_NAMES_SIZE};
+  } else if (shape.gender == Gender::mixed) {
+    mixed = !refused;
+    given = {male, female};
+    given_listed = {&listed_male, &listed_female};
+    given_start = {0, MALE_FIRST_NAMES_SIZE};
   }
   if (!refused) {
-    given_count = given != nullptr ? shape.given_count : 0;
+    given_count = given[0] != nullptr ? shape.given_count : 0;
     surname_count = shape.surname_count;
     const std::uint64_t given_reach =
-        given != nullptr ? given_listed->spaced.longest : 0;
+        given[0] != nullptr ? std::max(given_listed[0]->spaced.longest,
+                                       given_listed[1]->spaced.longest)
+                            : 0;
     limit_free = static_cast<std::uint64_t>(given_count) * given_reach +
                      static_cast<std::uint64_t>(surname_count) *
                          listed_surnames.spaced.longest <=
@@ -385,12 +458,26 @@ void compose_lines(LineBlock& block, std::uint64_t& lines, Dice& dice,
 std::pair<std::size_t, std::size_t> roll_line(
     Dice& dice, const LinePlan& plan,
     std::span<std::string_view, MAX_NAME_PARTS> parts) noexcept {
-  PartsLine line(plan, parts);
-  if (!plan.refused) {
-    roll_parts<true>(line, dice, plan.given_listed, plan.given_count,
-                     plan.surname_count);
+  if (plan.refused) {
+    return {0, 0};
   }
-  return line.counts();
+  return roll_one(
+             dice, plan,
+             [&](std::size_t gender) { return PartsLine(plan, gender, parts); })
+      .counts();
+}
+
+std::size_t roll_entries(
+    Dice& dice, const LinePlan& plan,
+    std::span<std::uint16_t, MAX_NAME_PARTS> entries) noexcept {
+  if (plan.refused) {
+    return 0;
+  }
+  return roll_one(dice, plan,
+                  [&](std::size_t gender) {
+                    return EntriesLine(plan, gender, entries);
+                  })
+      .size();
 }
 
 void skip_lines(Dice& dice, std::uint64_t count,
@@ -402,13 +489,12 @@ void skip_lines(Dice& dice, std::uint64_t count,
     // The stream repeats every 2^32 draws, so a product that wraps around
     // 2^64 still lands where it should.
     dice.discard(count * static_cast<std::uint64_t>(plan.given_count +
-                                                    plan.surname_count));
+                                                    plan.surname_count +
+                                                    (plan.mixed ? 1 : 0)));
     return;
   }
-  SkippedLine line;
   for (std::uint64_t i = 0; i < count; ++i) {
-    roll_parts<true>(line, dice, plan.given_listed, plan.given_count,
-                     plan.surname_count);
+    roll_one(dice, plan, [](std::size_t /*gender*/) { return SkippedLine{}; });
   }
 }
 
@@ -420,8 +506,8 @@ void compose_name(Dice& dice, NameLine* name_line, char gender,
   // One line of the run loop's, and its newline, fit the line's storage.
   static_assert(NAME_LINE_MAX + 1 <= NAME_LINE_CAPACITY);
   const LinePlan plan({gender_of_letter(gender), first_count, sur_count}, {});
-  const char* const end = write_batch<Format::text, true>(
-      name_line->text, 1, dice, plan.given, *plan.surnames, plan.given_listed,
+  const char* const end = write_batch<Format::text, true, false>(
+      name_line->text, 1, dice, plan,
       PlanCounts{plan.given_count, plan.surname_count});
   name_line->length = static_cast<std::size_t>(end - 1 - name_line->text);
 }

@@ -80,13 +80,19 @@ struct LinePlan {
   bool limit_free;
   std::int32_t given_count;  // 0 without given names, or when refused
   std::int32_t surname_count;
-  const GivenSlots* given;  // in the run's form; null without given names
+  // Each line rolls a two-faced die before its given names: 1 male, 2
+  // female. The lists below are then indexed by that face less 1; with one
+  // gender both of their places hold its list.
+  bool mixed;
+  // The given-name lists in the run's form; null without given names.
+  std::array<const GivenSlots*, 2> given;
   const SurnameSlots* surnames;
-  const GivenSlots* given_listed;  // as listed: the lengths the limit counts
-  // For the texts of the parts: where the given-name list starts in
+  // The given-name lists as listed: the lengths the limit counts.
+  std::array<const GivenSlots*, 2> given_listed;
+  // For the texts of the parts: where each given-name list starts in
   // name_table, and whether they are the plain forms (plain_table). Only
   // roll_line() reads the texts, so the run loop needs neither table.
-  std::size_t given_start;
+  std::array<std::size_t, 2> given_start;
   bool plain;
   // The most bytes a line can take, its end included.
   std::size_t longest_line;
@@ -118,6 +124,12 @@ void compose_lines(LineBlock& block, std::uint64_t& lines, Dice& dice,
 std::pair<std::size_t, std::size_t> roll_line(
     Dice& dice, const LinePlan& plan,
     std::span<std::string_view, MAX_NAME_PARTS> parts) noexcept;
+
+// Rolls one line of `plan` and puts its parts, as their places in
+// name_table, into `entries`: given names first. Returns how many parts.
+std::size_t roll_entries(
+    Dice& dice, const LinePlan& plan,
+    std::span<std::uint16_t, MAX_NAME_PARTS> entries) noexcept;
 
 // Moves `dice` past `count` lines of `plan`: in one jump where the plan is
 // limit-free, each line taking the same rolls; else rolling each line.

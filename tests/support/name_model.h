@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,10 @@ struct ModelParts {
 };
 
 // The parts of one line of `shape`, rolled from `dice`: none for a shape
-// with a count below 1; else given names of its gender, then surnames, each
-// followed by a space, until the line is longer than 236 characters.
+// with a count below 1; else given names of its gender (mixed: of the
+// gender one roll of a two-faced die picks, 1 male, 2 female), then
+// surnames, each followed by a space, until the line is longer than 236
+// characters.
 inline ModelParts model_parts(namedice::Dice& dice,
                               const namedice::Shape& shape) {
   ModelParts parts;
@@ -30,8 +33,13 @@ inline ModelParts model_parts(namedice::Dice& dice,
     return parts;
   }
   std::size_t length = 0;
-  const bool male = shape.gender == namedice::Gender::male;
-  if (male || shape.gender == namedice::Gender::female) {
+  namedice::Gender gender = shape.gender;
+  if (gender == namedice::Gender::mixed) {
+    gender =
+        dice.roll(2) == 1 ? namedice::Gender::male : namedice::Gender::female;
+  }
+  const bool male = gender == namedice::Gender::male;
+  if (male || gender == namedice::Gender::female) {
     for (std::int32_t i = 0; i < shape.given_count && length <= 236; ++i) {
       const std::size_t entry = dice.roll(100) - 1U;
       parts.given.push_back(male ? namedice::male_first_names[entry]
@@ -119,6 +127,28 @@ inline std::string model_names(namedice::Dice& dice, std::uint64_t count,
   std::string text;
   for (std::uint64_t i = 0; i < count; ++i) {
     text += model_styled_line(model_parts(dice, shape), style, refused) + '\n';
+  }
+  return text;
+}
+
+// The model of write_distinct_names(): the lines of write_names() from
+// `dice`, less every line printed before, skipping the first `skip`.
+// `limit` bounds the names rolled; the model stops there.
+inline std::string model_distinct_names(namedice::Dice& dice,
+                                        std::uint64_t skip, std::uint64_t count,
+                                        const namedice::Shape& shape,
+                                        const namedice::Style& style,
+                                        std::uint64_t limit = 10'000'000) {
+  const bool refused = shape.given_count < 1 || shape.surname_count < 1;
+  std::set<std::string> seen;
+  std::string text;
+  for (std::uint64_t rolled = 0; seen.size() < skip + count && rolled < limit;
+       ++rolled) {
+    std::string line =
+        model_styled_line(model_parts(dice, shape), style, refused) + '\n';
+    if (seen.insert(line).second && seen.size() > skip) {
+      text += line;
+    }
   }
   return text;
 }

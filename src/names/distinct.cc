@@ -1,0 +1,197 @@
+#include "names/distinct.h"
+
+#include <array>
+#include <cstdlib>
+#include <limits>
+#include <span>
+#include <string_view>
+
+#include "names/name_table.h"
+#include "names/plain_names.h"
+
+namespace namedice {
+namespace {
+
+constexpr std::size_t ENTRIES = name_table.size();
+constexpr std::size_t SURNAMES_START =
+    MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE;
+
+using Readings = std::array<std::uint16_t, ENTRIES>;
+
+// For each entry, the first entry of `texts` that reads the same: two parts
+// read the same exactly when these agree.
+constexpr Readings readings_of(
+    const std::array<std::string_view, ENTRIES>& texts) {
+  Readings first{};
+  for (std::size_t i = 0; i < ENTRIES; ++i) {
+    std::size_t j = 0;
+    while (texts[j] != texts[i]) {
+      ++j;
+    }
+    first[i] = static_cast<std::uint16_t>(j);
+  }
+  return first;
+}
+
+constexpr Readings listed_readings = readings_of(name_table);
+constexpr Readings plain_readings = readings_of(plain_table);
+
+const Readings& readings(const LinePlan& plan) {
+  return plan.plain ? plain_readings : listed_readings;
+}
+
+// A line's parts, as places in name_table.
+struct Entries {
+  std::array<std::uint16_t, MAX_NAME_PARTS> places;
+  std::size_t size;
+};
+
+Entries roll(Dice& dice, const LinePlan& plan) {
+  Entries entries{};
+  entries.size = roll_entries(dice, plan, entries.places);
+  return entries;
+}
+
+bool read_alike(const Entries& a, const Entries& b, const Readings& reading) {
+  if (a.size != b.size) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size; ++i) {
+    if (reading[a.places[i]] != reading[b.places[i]]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::uint64_t hash(const Entries& entries, const Readings& reading) {
+  std::uint64_t h = entries.size;
+  for (std::size_t i = 0; i < entries.size; ++i) {
+    h = (h + reading[entries.places[i]] + 1) * 0x9E3779B97F4A7C15U;
+  }
+  // The mix at the end of splitmix64, so that every bit of the parts
+  // reaches the low bits that pick the slot.
+  h = (h ^ (h >> 30U)) * 0xBF58476D1CE4E5B9U;
+  h = (h ^ (h >> 27U)) * 0x94D049BB133111EBU;
+  return h ^ (h >> 31U);
+}
+
+constexpr std::uint64_t SATURATED = std::numeric_limits<std::uint64_t>::max();
+
+std::uint64_t times(std::uint64_t a, std::uint64_t b) {
+  return a != 0 && b > SATURATED / a ? SATURATED : a * b;
+}
+
+std::uint64_t plus(std::uint64_t a, std::uint64_t b) {
+  return b > SATURATED - a ? SATURATED : a + b;
+}
+
+std::uint64_t power(std::uint64_t base, std::int32_t exponent) {
+  std::uint64_t result = 1;
+  for (std::int32_t i = 0; i < exponent && result != SATURATED; ++i) {
+    result = times(result, base);
+  }
+  return result;
+}
+
+// How many readings the entries at [start, start + size) have; of those,
+// `shared` gets how many an entry before `start` has too.
+std::uint64_t readings_in(const Readings& reading, std::size_t start,
+                          std::size_t size, std::uint64_t* shared = nullptr) {
+  std::uint64_t distinct = 0;
+  for (std::size_t i = start; i < start + size; ++i) {
+    bool first = true;
+    for (std::size_t j = start; j < i && first; ++j) {
+      first = reading[j] != reading[i];
+    }
+    if (first) {
+      ++distinct;
+      if (shared != nullptr && reading[i] < start) {
+        ++*shared;
+      }
+    }
+  }
+  return distinct;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> count_distinct(const LinePlan& plan) noexcept {
+  if (plan.refused) {
+    return 1;  // the empty line
+  }
+  if (!plan.limit_free) {
+    return std::nullopt;
+  }
+  const Readings& reading = readings(plan);
+  std::uint64_t given_runs = 1;
+  if (plan.given_count > 0) {
+    given_runs =
+        power(readings_in(reading, plan.given_start[0], MALE_FIRST_NAMES_SIZE),
+              plan.given_count);
+    if (plan.mixed) {
+      // And the runs of female names, less those that read as runs of male
+      // names: the runs of names both lists hold.
+      std::uint64_t shared = 0;
+      const std::uint64_t female =
+          power(readings_in(reading, plan.given_start[1],
+                            FEMALE_FIRST_NAMES_SIZE, &shared),
+                plan.given_count);
+      const std::uint64_t both = power(shared, plan.given_count);
+      given_runs = given_runs == SATURATED || female == SATURATED
+                       ? SATURATED
+                       : plus(given_runs, female - both);
+    }
+  }
+  return times(given_runs,
+               power(readings_in(reading, SURNAMES_START, SUR_NAMES_SIZE),
+                     plan.surname_count));
+}
+
+bool make_seen(SeenLines& seen, std::uint64_t lines) noexcept {
+  seen = {};
+  std::uint64_t slots = 64;
+  while (slots < lines + lines / 4) {
+    if (slots > SATURATED / 2 / sizeof(std::uint64_t)) {
+      return false;
+    }
+    slots *= 2;
+  }
+  void* const memory = std::calloc(slots, sizeof(std::uint64_t));
+  if (memory == nullptr) {
+    return false;
+  }
+  seen.slots = static_cast<std::uint64_t*>(memory);
+  seen.mask = slots - 1;
+  return true;
+}
+
+void drop_seen(SeenLines& seen) noexcept {
+  std::free(seen.slots);
+  seen = {};
+}
+
+bool add_line(SeenLines& seen, Dice& dice, const LinePlan& plan) noexcept {
+  const std::uint32_t state = dice.state();
+  const Entries line = roll(dice, plan);
+  const Readings& reading = readings(plan);
+  const std::uint64_t h = hash(line, reading);
+  // The fingerprint is the hash's top half, never 0, which marks an empty
+  // slot; the slot is picked by its low bits.
+  const std::uint64_t print = (h >> 32U) != 0 ? (h >> 32U) : 1;
+  for (std::uint64_t at = h & seen.mask;; at = (at + 1) & seen.mask) {
+    const std::uint64_t slot = seen.slots[at];
+    if (slot == 0) {
+      seen.slots[at] = (print << 32U) | state;
+      return true;
+    }
+    if ((slot >> 32U) == print) {
+      Dice kept(static_cast<std::uint32_t>(slot));
+      if (read_alike(roll(kept, plan), line, reading)) {
+        return false;
+      }
+    }
+  }
+}
+
+}  // namespace namedice
