@@ -17,7 +17,9 @@ foreach(line IN LISTS lines)
     execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${arguments}
                     OUTPUT_VARIABLE output ERROR_VARIABLE error
                     RESULT_VARIABLE status)
-    if(NOT status EQUAL 0 OR NOT error STREQUAL "")
+    # Standard error may warn about the arguments; only what is printed
+    # and the status are frozen.
+    if(NOT status EQUAL 0)
       message(FATAL_ERROR "${line}: status ${status}, standard error '${error}'")
     endif()
     if(CRLF)

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "dice/dice.h"
 #include "driver/options.h"
 #include "driver/run.h"
+#include "driver/warnings.h"
 #include "namedice/namedice.h"
 #include "names/names.h"
 #include "support/streams.h"
@@ -151,14 +153,30 @@ std::string expected_output(std::time_t seconds,
   return text;
 }
 
+// What the program warns of on standard error for `argv`: nothing on the
+// usage road.
+std::string expected_warnings(const std::vector<std::string>& argv) {
+  if (argv.size() <= 1) {
+    return "";
+  }
+  std::vector<const char*> arguments;
+  for (std::size_t i = 1; i < argv.size(); ++i) {
+    arguments.push_back(argv[i].c_str());
+  }
+  CaptureStream warnings;
+  warn_about_arguments(arguments, warnings.get());
+  return warnings.contents();
+}
+
 // Runs the program and checks that it printed what it should have for one of
-// the clock seconds that passed during the run, and nothing on stderr.
+// the clock seconds that passed during the run, and on standard error only
+// the warnings about its arguments.
 ProcessResult run_and_check(const std::vector<std::string>& argv) {
   const std::time_t before = std::time(nullptr);
   ProcessResult result = run_program(argv);
   const std::time_t after = std::time(nullptr);
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, as_written(expected_warnings(argv)));
   bool matched = false;
   for (std::time_t second = before; second <= after && !matched; ++second) {
     matched = result.out == as_written(expected_output(second, argv));
@@ -367,7 +385,7 @@ TEST(Namedice, ASeedPinsTheNames) {
        }) {
     const ProcessResult result = run_program(c.argv);
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, as_written(expected_warnings(c.argv)));
     EXPECT_EQ(result.out, as_written(c.text)) << c.argv[1];
   }
 }
@@ -481,6 +499,80 @@ TEST(Namedice, PrintsWhatTheLibraryWritesForTheSameSeed) {
   }
 }
 
+// The options that reach the library's features print what the library
+// writes: --gender, --skip, --unique (with --skip) and --header.
+TEST(Namedice, NewOptionsPrintWhatTheLibraryWrites) {
+  using namedice::Form;
+  using namedice::Format;
+  using namedice::Gender;
+  using Written = std::function<std::errc(namedice::Dice&, std::string&)>;
+  const auto into = [](std::string& text) {
+    return [&text](std::string_view block) {
+      text += block;
+      return true;
+    };
+  };
+  struct Case {
+    std::vector<std::string> options;
+    std::string header;
+    Written written;
+  };
+  const Case cases[] = {
+      {{"--gender=mixed", "-f2", "-n500"},
+       "",
+       [&](namedice::Dice& dice, std::string& text) {
+         return namedice::write_names(into(text), dice, 500,
+                                      {Gender::mixed, 2, 1});
+       }},
+      {{"-gf", "--gender", "none", "-s3", "-n50"},
+       "",
+       [&](namedice::Dice& dice, std::string& text) {
+         return namedice::write_names(into(text), dice, 50,
+                                      {Gender::none, 1, 3});
+       }},
+      {{"--gender=mixed", "-gm", "-n50"},
+       "",
+       [&](namedice::Dice& dice, std::string& text) {
+         return namedice::write_names(into(text), dice, 50);
+       }},
+      {{"--skip=1000000007", "-n20", "-f3"},
+       "",
+       [&](namedice::Dice& dice, std::string& text) {
+         namedice::skip_names(dice, 1000000007, {Gender::male, 3, 1});
+         return namedice::write_names(into(text), dice, 20,
+                                      {Gender::male, 3, 1});
+       }},
+      {{"--unique", "-n5000", "--plain", "--format=csv", "--header"},
+       "given,surnames\n",
+       [&](namedice::Dice& dice, std::string& text) {
+         return namedice::write_distinct_names(into(text), dice, 0, 5000, {},
+                                               {Format::csv, Form::plain});
+       }},
+      {{"--unique", "--skip=400", "-n300", "--gender=mixed", "--format=tsv",
+        "--header"},
+       "given\tsurnames\n",
+       [&](namedice::Dice& dice, std::string& text) {
+         return namedice::write_distinct_names(into(text), dice, 400, 300,
+                                               {Gender::mixed, 1, 1},
+                                               {Format::tsv, Form::listed});
+       }},
+      {{"--header", "--format=csv", "-n0"},
+       "given,surnames\n",
+       [](namedice::Dice&, std::string&) { return std::errc{}; }},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {"namedice", "--seed=2026"};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    std::string expected = c.header;
+    namedice::Dice dice(2026);
+    ASSERT_EQ(c.written(dice, expected), std::errc{});
+    const ProcessResult result = run_program(argv);
+    EXPECT_EQ(result.exit_code, 0) << c.options[0];
+    EXPECT_EQ(result.err, as_written(expected_warnings(argv)));
+    EXPECT_EQ(as_text(result.out), expected) << c.options[0];
+  }
+}
+
 // Every jsonl line of long runs parses as JSON, with the parts of the text
 // line from the same seed.
 TEST(Namedice, JsonLinesParse) {
@@ -539,6 +631,27 @@ TEST(Namedice, RefusesBadValues) {
                 "invalid format in 'JSONL': " + format_wanted},
            Case{{"--plain", "--format"},
                 "option '--format' needs a value: " + format_wanted},
+           Case{{"--gender=Female"},
+                "invalid gender in '--gender=Female': give one of male, "
+                "female, mixed, none, as --gender=GENDER\n"},
+           Case{{"--skip=-3"},
+                "invalid count of names to skip in '--skip=-3': give a whole "
+                "number from 0 to 18446744073709551615, as --skip=K\n"},
+           Case{{"--header"},
+                "--header needs --format=tsv or --format=csv: text and jsonl "
+                "have no header line\n"},
+           Case{{"--unique", "--skip=269", "-gx"},
+                "--unique: these options give only 271 distinct names, fewer "
+                "than the 272 asked for\n"},
+           Case{{"--unique", "--skip=27098", "--plain"},
+                "--unique: these options give only 27100 distinct names, "
+                "fewer than the 27101 asked for\n"},
+           Case{{"--unique", "-f0"},
+                "--unique: these options give only 1 distinct name, fewer "
+                "than the 3 asked for\n"},
+           Case{{"--unique", "--skip=18446744073709551614"},
+                "--unique: --skip and -n ask for more than "
+                "18446744073709551615 names\n"},
        }) {
     std::vector<std::string> argv{"namedice", "-n3"};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());

@@ -1,14 +1,17 @@
 // namedice: prints randomly composed German-style names, one per line.
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <system_error>
 
 #include "dice/dice.h"
 #include "driver/options.h"
 #include "driver/run.h"
+#include "driver/warnings.h"
 #include "namedice/namedice.h"
 
 namespace {
@@ -27,20 +30,62 @@ int finish(std::errc error) {
   return 1;
 }
 
-// Says on standard error what is wrong with the value of --seed or --format.
+// Says on standard error what is wrong with the value of a long option.
 void report_bad_value(const LongOptions& long_options) {
-  const bool seed = long_options.action == LongOptions::Action::bad_seed;
-  const char* const wanted =
-      seed ? "a whole number from 0 to 4294967295, as --seed=N"
-           : "one of text, tsv, csv, jsonl, as --format=FORMAT";
-  if (long_options.bad_argument == nullptr) {
-    (void)std::fprintf(stderr, "namedice: option '%s' needs a value: give %s\n",
-                       seed ? "--seed" : "--format", wanted);
-  } else {
-    (void)std::fprintf(stderr, "namedice: invalid %s in '%s': give %s\n",
-                       seed ? "seed" : "format", long_options.bad_argument,
-                       wanted);
+  struct Wanted {
+    LongOptions::Action action;
+    const char* option;
+    const char* noun;
+    const char* value;
+  };
+  constexpr Wanted wanted[] = {
+      {LongOptions::Action::bad_seed, "--seed", "seed",
+       "a whole number from 0 to 4294967295, as --seed=N"},
+      {LongOptions::Action::bad_format, "--format", "format",
+       "one of text, tsv, csv, jsonl, as --format=FORMAT"},
+      {LongOptions::Action::bad_gender, "--gender", "gender",
+       "one of male, female, mixed, none, as --gender=GENDER"},
+      {LongOptions::Action::bad_skip, "--skip", "count of names to skip",
+       "a whole number from 0 to 18446744073709551615, as --skip=K"},
+  };
+  for (const Wanted& w : wanted) {
+    if (w.action != long_options.action) {
+      continue;
+    }
+    if (long_options.bad_argument == nullptr) {
+      (void)std::fprintf(stderr,
+                         "namedice: option '%s' needs a value: give %s\n",
+                         w.option, w.value);
+    } else {
+      (void)std::fprintf(stderr, "namedice: invalid %s in '%s': give %s\n",
+                         w.noun, long_options.bad_argument, w.value);
+    }
   }
+}
+
+// Whether the shape has the distinct names a --unique run asks for; says
+// on standard error how many it has when it has too few.
+bool has_enough_names(const NameOptions& options,
+                      const LongOptions& long_options) {
+  const std::optional<std::uint64_t> taken = names_taken(options, long_options);
+  const std::optional<std::uint64_t> available = namedice::distinct_names(
+      shape_of(options, long_options.gender), long_options.style.form);
+  if (taken && (!available || *taken <= *available)) {
+    return true;
+  }
+  if (!taken) {
+    (void)std::fprintf(stderr,
+                       "namedice: --unique: --skip and -n ask for more than "
+                       "18446744073709551615 names\n");
+  } else {
+    (void)std::fprintf(
+        stderr,
+        "namedice: --unique: these options give only %llu distinct name%s, "
+        "fewer than the %llu asked for\n",
+        static_cast<unsigned long long>(*available), *available == 1 ? "" : "s",
+        static_cast<unsigned long long>(*taken));
+  }
+  return false;
 }
 
 }  // namespace
@@ -71,7 +116,15 @@ int main(int argc, char** argv) {
       return finish(write_version(stdout));
     case LongOptions::Action::bad_seed:
     case LongOptions::Action::bad_format:
+    case LongOptions::Action::bad_gender:
+    case LongOptions::Action::bad_skip:
       report_bad_value(long_options);
+      return 2;
+    case LongOptions::Action::bad_header:
+      (void)std::fputs(
+          "namedice: --header needs --format=tsv or --format=csv: text and "
+          "jsonl have no header line\n",
+          stderr);
       return 2;
     case LongOptions::Action::run:
       break;
@@ -80,5 +133,17 @@ int main(int argc, char** argv) {
     dice = namedice::Dice(*long_options.seed);
   }
   scan_arguments(arguments, options);
-  return finish(print_names(stdout, dice, options, long_options.style));
+  warn_about_arguments(arguments, stderr);
+  if (long_options.unique && !has_enough_names(options, long_options)) {
+    return 2;
+  }
+  const std::errc error = print_names(stdout, dice, options, long_options);
+  if (error == std::errc::result_out_of_range) {
+    (void)std::fputs(
+        "namedice: --unique: the stream of this seed holds fewer distinct "
+        "names of this shape than asked for\n",
+        stderr);
+    return 2;
+  }
+  return finish(error);
 }

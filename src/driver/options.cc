@@ -1,6 +1,7 @@
 #include "driver/options.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -70,24 +71,43 @@ void scan_arguments(std::span<const char* const> arguments,
   }
 }
 
+bool is_short_option(const char* argument) {
+  if (argument[0] != '-' || argument[1] == '\0' || argument[2] == '\0') {
+    return false;
+  }
+  switch (argument[1]) {
+    case 'f':
+    case 'F':
+    case 's':
+    case 'S':
+    case 'n':
+    case 'N':
+    case 'g':
+    case 'G':
+      return true;
+    default:
+      return false;
+  }
+}
+
 namespace {
 
-// Reads a seed: decimal digits only, 0 to 4294967295.
-std::optional<std::uint32_t> read_seed(std::string_view text) {
-  if (text.empty() || text.size() > 10) {
+// Reads a whole number of decimal digits only, leading zeros and all, that
+// is at most `largest`.
+std::optional<std::uint64_t> read_number(std::string_view text,
+                                         std::uint64_t largest) {
+  if (text.empty()) {
     return std::nullopt;
   }
   std::uint64_t value = 0;
   for (char c : text) {
-    if (!is_digit(c)) {
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (!is_digit(c) || value > (largest - digit) / 10) {
       return std::nullopt;
     }
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    value = value * 10 + digit;
   }
-  if (value > std::numeric_limits<std::uint32_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(value);
+  return value;
 }
 
 std::optional<namedice::Format> read_format(std::string_view text) {
@@ -106,10 +126,24 @@ std::optional<namedice::Format> read_format(std::string_view text) {
   return std::nullopt;
 }
 
-// Whether arguments[at] is the long option `name` with a value: glued as
-// name=VALUE, or as the bare name with the value in the next argument, past
-// which `at` then moves. `value` is set to the value, or to null when the
-// bare name is the last argument.
+std::optional<namedice::Gender> read_gender(std::string_view text) {
+  using namedice::Gender;
+  constexpr std::pair<std::string_view, Gender> genders[] = {
+      {"male", Gender::male},
+      {"female", Gender::female},
+      {"mixed", Gender::mixed},
+      {"none", Gender::none},
+  };
+  for (const auto& [name, gender] : genders) {
+    if (text == name) {
+      return gender;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool read_long_option(std::span<const char* const> arguments, std::size_t& at,
                       std::string_view name, const char*& value) {
   const std::string_view text = arguments[at];
@@ -127,12 +161,10 @@ bool read_long_option(std::span<const char* const> arguments, std::size_t& at,
   return false;
 }
 
-}  // namespace
-
 LongOptions scan_long_options(std::span<const char* const> arguments) {
+  using Action = LongOptions::Action;
   LongOptions result;
-  const auto fail = [&result](LongOptions::Action action,
-                              const char* argument) {
+  const auto fail = [&result](Action action, const char* argument) {
     result.action = action;
     result.bad_argument = argument;
     return result;
@@ -140,31 +172,58 @@ LongOptions scan_long_options(std::span<const char* const> arguments) {
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string_view text = arguments[at];
     const char* value = nullptr;
+    // The value, if any, and the argument that holds it (null for none).
+    const auto held = [&]() {
+      return value != nullptr ? arguments[at] : nullptr;
+    };
     if (text == "--help") {
-      result.action = LongOptions::Action::help;
+      result.action = Action::help;
       return result;
     }
     if (text == "--version") {
-      result.action = LongOptions::Action::version;
+      result.action = Action::version;
       return result;
     }
     if (text == "--plain") {
       result.style.form = namedice::Form::plain;
+    } else if (text == "--unique") {
+      result.unique = true;
+    } else if (text == "--header") {
+      result.header = true;
+    } else if (is_short_option(arguments[at]) &&
+               (text[1] == 'g' || text[1] == 'G')) {
+      result.gender = std::nullopt;
     } else if (read_long_option(arguments, at, "--seed", value)) {
-      result.seed = value != nullptr ? read_seed(value) : std::nullopt;
-      if (!result.seed) {
-        return fail(LongOptions::Action::bad_seed,
-                    value != nullptr ? arguments[at] : nullptr);
+      const std::optional<std::uint64_t> seed =
+          value != nullptr ? read_number(value, UINT32_MAX) : std::nullopt;
+      if (!seed) {
+        return fail(Action::bad_seed, held());
       }
+      result.seed = static_cast<std::uint32_t>(*seed);
     } else if (read_long_option(arguments, at, "--format", value)) {
       const std::optional<namedice::Format> format =
           value != nullptr ? read_format(value) : std::nullopt;
       if (!format) {
-        return fail(LongOptions::Action::bad_format,
-                    value != nullptr ? arguments[at] : nullptr);
+        return fail(Action::bad_format, held());
       }
       result.style.format = *format;
+    } else if (read_long_option(arguments, at, "--gender", value)) {
+      result.gender = value != nullptr ? read_gender(value) : std::nullopt;
+      if (!result.gender) {
+        return fail(Action::bad_gender, held());
+      }
+    } else if (read_long_option(arguments, at, "--skip", value)) {
+      const std::optional<std::uint64_t> skip =
+          value != nullptr ? read_number(value, UINT64_MAX) : std::nullopt;
+      if (!skip) {
+        return fail(Action::bad_skip, held());
+      }
+      result.skip = *skip;
     }
+  }
+  if (result.header && result.style.format != namedice::Format::tsv &&
+      result.style.format != namedice::Format::csv) {
+    result.action = Action::bad_header;
   }
   return result;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "namedice/namedice.h"
 
@@ -36,20 +37,48 @@ struct LongOptions {
     version,     // print the version
     bad_seed,    // --seed without a number from 0 to 4294967295
     bad_format,  // --format without one of the formats
+    bad_gender,  // --gender without one of the genders
+    bad_skip,    // --skip without a number from 0 to 2^64 - 1
+    bad_header,  // --header in a format without fields (text or jsonl)
   };
   Action action = Action::run;
   std::optional<std::uint32_t> seed;  // from --seed, the last one
   namedice::Style style;              // from --format and --plain
-  // For bad_seed and bad_format: the argument that holds the bad value, or
-  // null when the option is the last argument and has none.
+  // From --gender, when no -gC follows it: a later -gC overrides it.
+  std::optional<namedice::Gender> gender;
+  std::uint64_t skip = 0;  // from --skip
+  bool unique = false;     // --unique
+  bool header = false;     // --header
+  // For a bad value: the argument that holds it, or null when the option is
+  // the last argument and has none.
   const char* bad_argument = nullptr;
 };
 
-// Reads --seed=N, --format=FORMAT, --plain, --help and --version in order.
-// A value may also follow as the next argument (--seed N), which is then
-// taken as the value whatever it holds. --help and --version act at once, as
-// does a bad or missing value; a later --seed or --format overrides an
-// earlier one. Other arguments, "--..." ones included, are left alone.
+// The long options that take a value, and those that take none.
+inline constexpr std::string_view VALUE_OPTIONS[] = {"--seed", "--format",
+                                                     "--gender", "--skip"};
+inline constexpr std::string_view FLAG_OPTIONS[] = {
+    "--plain", "--unique", "--header", "--help", "--version"};
+
+// Reads --seed=N, --format=FORMAT, --gender=GENDER, --skip=K, --plain,
+// --unique, --header, --help and --version in order. A value may also
+// follow as the next argument (--seed N), which is then taken as the value
+// whatever it holds. --help and --version act at once, as does a bad or
+// missing value; a later option overrides an earlier one, and a -gC (C any
+// character) an earlier --gender. Numbers are decimal digits only, with any
+// number of leading zeros. Other arguments, "--..." ones included, are left
+// alone.
 LongOptions scan_long_options(std::span<const char* const> arguments);
+
+// Whether arguments[at] is the long option `name` with a value: glued as
+// name=VALUE, or as the bare name with the value in the next argument, past
+// which `at` then moves. `value` is set to the value, or to null when the
+// bare name is the last argument.
+bool read_long_option(std::span<const char* const> arguments, std::size_t& at,
+                      std::string_view name, const char*& value);
+
+// Whether `argument` is one the short scan applies: a minus sign, one of
+// the letters f, s, n, g in either case, and at least one character more.
+bool is_short_option(const char* argument);
 
 #endif  // NAMEDICE_DRIVER_OPTIONS_H_

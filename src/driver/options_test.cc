@@ -134,18 +134,17 @@ TEST(ScanLongOptions, SeedsFormatsHelpAndVersion) {
            Case{{"--seed=0"}, Action::run, 0U},
            Case{{"--seed=1", "-n3"}, Action::run, 1U},
            Case{{"--seed=4294967295"}, Action::run, 4294967295U},
-           Case{{"--seed=0000000000007"},
+           // Any number of leading zeros: only the value counts.
+           Case{{"--seed=0000000000007"}, Action::run, 7U},
+           Case{{"--seed=00000000000000000000004294967295"},
+                Action::run,
+                4294967295U},
+           Case{{"--seed=000"}, Action::run, 0U},
+           Case{{"--seed=00000000004294967296"},
                 Action::bad_seed,
                 {},
                 text,
-                "--seed=0000000000007"},
-           // Ten digits at most, leading zeros included.
-           Case{{"--seed=0000000007"}, Action::run, 7U},
-           Case{{"--seed=00000000007"},
-                Action::bad_seed,
-                {},
-                text,
-                "--seed=00000000007"},
+                "--seed=00000000004294967296"},
            Case{{"--seed=7", "--seed=9"}, Action::run, 9U},
            Case{{"--seedling", "-seed=3"}, Action::run},
            Case{{"--seed="}, Action::bad_seed, {}, text, "--seed="},
@@ -193,6 +192,22 @@ TEST(ScanLongOptions, SeedsFormatsHelpAndVersion) {
            Case{{"--format", "json"}, Action::bad_format, {}, text, "json"},
            Case{{"--format"}, Action::bad_format},
            Case{{"--formats=tsv", "--plain=1", "--Plain"}, Action::run},
+           Case{{"--gender=Male"},
+                Action::bad_gender,
+                {},
+                text,
+                "--gender=Male"},
+           Case{{"--gender"}, Action::bad_gender},
+           Case{{"--skip"}, Action::bad_skip},
+           Case{{"--skip=-1"}, Action::bad_skip, {}, text, "--skip=-1"},
+           Case{{"--skip=18446744073709551616"},
+                Action::bad_skip,
+                {},
+                text,
+                "--skip=18446744073709551616"},
+           Case{{"--header"}, Action::bad_header},
+           Case{{"--header", "--format=jsonl"}, Action::bad_header},
+           Case{{"--header", "--format=csv", "--help"}, Action::help},
        }) {
     const LongOptions options = scan_long_options(c.arguments);
     std::string words;
@@ -212,6 +227,46 @@ TEST(ScanLongOptions, SeedsFormatsHelpAndVersion) {
             << words;
       }
     }
+  }
+}
+
+// --gender (overridden by a later -gC, which the short scan applies),
+// --skip, --unique and --header.
+TEST(ScanLongOptions, GenderSkipUniqueAndHeader) {
+  using namedice::Gender;
+  struct Case {
+    std::vector<const char*> arguments;
+    std::optional<Gender> gender;
+    std::uint64_t skip = 0;
+    bool unique = false;
+    bool header = false;
+  };
+  for (const Case& c : {
+           Case{{"-n3"}, std::nullopt},
+           Case{{"--gender=mixed"}, Gender::mixed},
+           Case{{"--gender", "female", "-n2"}, Gender::female},
+           Case{{"--gender=male", "--gender=none"}, Gender::none},
+           Case{{"--gender=mixed", "-gf"}, std::nullopt},
+           Case{{"-gf", "--gender=mixed"}, Gender::mixed},
+           Case{{"--gender=mixed", "-g"}, Gender::mixed},  // -g alone: nothing
+           Case{{"--skip=0"}, std::nullopt, 0},
+           Case{{"--skip=000018446744073709551615"},
+                std::nullopt,
+                18446744073709551615U},
+           Case{{"--skip", "12", "--skip=7"}, std::nullopt, 7},
+           Case{{"--unique", "--header", "--format=csv"},
+                std::nullopt,
+                0,
+                true,
+                true},
+           Case{{"--format=tsv", "--header"}, std::nullopt, 0, false, true},
+       }) {
+    const LongOptions options = scan_long_options(c.arguments);
+    ASSERT_EQ(options.action, LongOptions::Action::run) << c.arguments[0];
+    EXPECT_EQ(options.gender, c.gender) << c.arguments[0];
+    EXPECT_EQ(options.skip, c.skip) << c.arguments[0];
+    EXPECT_EQ(options.unique, c.unique) << c.arguments[0];
+    EXPECT_EQ(options.header, c.header) << c.arguments[0];
   }
 }
 

@@ -113,15 +113,47 @@ std::errc write_version(std::FILE* out) {
   return write_text(out, {"namedice ", namedice::version(), "\n"});
 }
 
-namedice::Shape shape_of(const NameOptions& options) {
-  return {namedice::gender_of_letter(options.gender), options.first_count,
-          options.sur_count};
+namedice::Shape shape_of(const NameOptions& options,
+                         std::optional<namedice::Gender> gender) {
+  return {gender ? *gender : namedice::gender_of_letter(options.gender),
+          options.first_count, options.sur_count};
+}
+
+namespace {
+
+std::uint64_t count_of(const NameOptions& options) {
+  return static_cast<std::uint64_t>(options.name_count > 0 ? options.name_count
+                                                           : 0);
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> names_taken(const NameOptions& options,
+                                         const LongOptions& long_options) {
+  const std::uint64_t count = count_of(options);
+  if (long_options.skip > UINT64_MAX - count) {
+    return std::nullopt;
+  }
+  return long_options.skip + count;
 }
 
 std::errc print_names(std::FILE* out, namedice::Dice& dice,
                       const NameOptions& options,
-                      const namedice::Style& style) {
-  const auto count = static_cast<std::uint64_t>(
-      options.name_count > 0 ? options.name_count : 0);
-  return namedice::write_names(out, dice, count, shape_of(options), style);
+                      const LongOptions& long_options) {
+  const namedice::Style style = long_options.style;
+  if (long_options.header) {
+    const std::errc error = write_text(
+        out, {style.format == namedice::Format::csv ? "given,surnames\n"
+                                                    : "given\tsurnames\n"});
+    if (error != std::errc{}) {
+      return error;
+    }
+  }
+  const namedice::Shape shape = shape_of(options, long_options.gender);
+  if (long_options.unique) {
+    return namedice::write_distinct_names(out, dice, long_options.skip,
+                                          count_of(options), shape, style);
+  }
+  namedice::skip_names(dice, long_options.skip, shape);
+  return namedice::write_names(out, dice, count_of(options), shape, style);
 }

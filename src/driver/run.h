@@ -4,8 +4,10 @@
 #ifndef NAMEDICE_DRIVER_RUN_H_
 #define NAMEDICE_DRIVER_RUN_H_
 
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -31,15 +33,25 @@ std::errc write_help(std::FILE* out, const char* program_name);
 // Writes the program's name and version.
 std::errc write_version(std::FILE* out);
 
-// The shape of the names `options` ask for. A count of given names or
-// surnames below 1 refuses the shape: its names are empty lines.
-namedice::Shape shape_of(const NameOptions& options);
+// The shape of the names `options` ask for, of `gender` where it is set. A
+// count of given names or surnames below 1 refuses the shape: its names are
+// empty lines.
+namedice::Shape shape_of(const NameOptions& options,
+                         std::optional<namedice::Gender> gender = std::nullopt);
 
-// Writes `options.name_count` names from `dice` to `out` in `style`, each
-// composed afresh; a count below 1 writes nothing. Stops at the first write
-// that fails, and returns its error.
+// The number of names a run takes from the stream: those it skips and
+// those it prints, or nullopt past 2^64 - 1.
+std::optional<std::uint64_t> names_taken(const NameOptions& options,
+                                         const LongOptions& long_options);
+
+// Writes what a run prints to `out`: with --header the header line, then
+// `options.name_count` names from `dice` (a count below 1 writes none) in
+// the shape of `options` and `long_options`, in their style, after
+// skipping `long_options.skip` names; with --unique, names that differ from
+// every name before them (see namedice::write_distinct_names()). Stops at
+// the first write that fails, and returns its error.
 std::errc print_names(std::FILE* out, namedice::Dice& dice,
                       const NameOptions& options,
-                      const namedice::Style& style = {});
+                      const LongOptions& long_options = {});
 
 #endif  // NAMEDICE_DRIVER_RUN_H_
