@@ -280,12 +280,16 @@ std::optional<std::uint64_t> distinct_names(const Shape& shape = {},
 // over the first `skip` names that differ from every name before them, then
 // writes the next `count` such names. Names are compared as written in the
 // style's form (see distinct_names()), exactly: never by a hash alone. The
-// dice ends just past the last name written.
+// dice ends just past the last name taken, skipped or written.
 //
-// Costs: every name rolled is looked up in a hash table of 8 bytes a slot,
-// at most 10 bytes a name kept (skip + count of them), allocated at once;
-// about 3 times the time of write_names() for a million names in cache-cold
-// memory. Returns, besides write_names()'s errors:
+// Costs: every name rolled is looked up in a hash table allocated at once
+// for skip + count names (or distinct_names(), if fewer): 5 to 10 bytes a
+// name where a name's parts fit a 32-bit key (-f2 -s2 does), 10 to 20
+// otherwise; names too long for a 64-bit key are told apart by a
+// fingerprint and, where fingerprints agree, by rolling the kept name
+// again. A million
+// distinct default-style -f2 -s2 names take about 2.6 times as long as
+// write_names(). Returns, besides write_names()'s errors:
 // std::errc::result_out_of_range, before any roll, when distinct_names() is
 // below skip + count, or once the dice's stream has shown every name it
 // holds (after 2^32 names) without reaching skip + count; and

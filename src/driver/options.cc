@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -69,6 +70,11 @@ void scan_arguments(std::span<const char* const> arguments,
         break;
     }
   }
+}
+
+bool has_prefix(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::memcmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
 bool is_short_option(const char* argument) {
@@ -147,7 +153,7 @@ std::optional<namedice::Gender> read_gender(std::string_view text) {
 bool read_long_option(std::span<const char* const> arguments, std::size_t& at,
                       std::string_view name, const char*& value) {
   const std::string_view text = arguments[at];
-  if (!text.starts_with(name)) {
+  if (!has_prefix(text, name)) {
     return false;
   }
   if (text.size() == name.size()) {

@@ -77,6 +77,10 @@ LongOptions scan_long_options(std::span<const char* const> arguments);
 bool read_long_option(std::span<const char* const> arguments, std::size_t& at,
                       std::string_view name, const char*& value);
 
+// Whether `text` begins with `prefix`. (std::string_view::starts_with, out
+// of line, brings in the C++ runtime for an exception it cannot throw.)
+bool has_prefix(std::string_view text, std::string_view prefix);
+
 // Whether `argument` is one the short scan applies: a minus sign, one of
 // the letters f, s, n, g in either case, and at least one character more.
 bool is_short_option(const char* argument);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "driver/options.h"
@@ -100,7 +101,8 @@ bool is_clean_count(const char* text) {
 
 // The name of a long option: its text up to an "=".
 std::string_view name_of(std::string_view text) {
-  return text.substr(0, text.find('='));
+  const std::size_t end = text.find('=');
+  return {text.data(), end == std::string_view::npos ? text.size() : end};
 }
 
 bool is_long_option(std::string_view name) {
@@ -186,11 +188,11 @@ class Warner {
   void run() {
     for (std::size_t at = 0; at < arguments_.size(); ++at) {
       const std::string_view text = arguments_[at];
-      if (text.starts_with("--")) {
+      if (has_prefix(text, "--")) {
         long_option(at);
-      } else if (text.starts_with("-") && text.size() > 2) {
+      } else if (has_prefix(text, "-") && text.size() > 2) {
         short_option(arguments_[at]);
-      } else if (text.starts_with("-")) {
+      } else if (has_prefix(text, "-")) {
         lone_letter(at);
       } else {
         say("ignoring '%s': not an option", clip(arguments_[at]));
@@ -254,7 +256,9 @@ class Warner {
 
   void unknown_long_option(const char* argument) {
     const std::string_view text = argument;
-    const std::string_view name = name_of(text).substr(0, 40);
+    const std::string_view whole_name = name_of(text);
+    const std::string_view name(whole_name.data(),
+                                std::min<std::size_t>(whole_name.size(), 40));
     if (text == "--") {
       say("ignoring '--': not an option");
       return;
@@ -265,7 +269,7 @@ class Warner {
       return;
     }
     for (std::string_view option : VALUE_OPTIONS) {
-      if (text.starts_with(option)) {  // the "=" left out
+      if (has_prefix(text, option)) {  // the "=" left out
         say("unknown option '%s'; did you mean '%.*s=%s'?", clip(argument),
             static_cast<int>(option.size()), option.data(),
             clip(argument + option.size()));
@@ -348,7 +352,8 @@ class Warner {
          {std::span<const std::string_view>(VALUE_OPTIONS),
           std::span<const std::string_view>(FLAG_OPTIONS)}) {
       for (std::string_view option : options) {
-        if (option.substr(1) == doubled_name) {
+        if (std::string_view(option.data() + 1, option.size() - 1) ==
+            doubled_name) {
           meant = option;
         }
       }
@@ -424,9 +429,8 @@ class Warner {
     }
     std::array<char, SHOWN + 4>& buffer = clipped_[next_clipped_];
     next_clipped_ = (next_clipped_ + 1) % clipped_.size();
-    std::string_view(text, SHOWN).copy(buffer.data(), SHOWN);
-    std::string_view("...").copy(buffer.data() + SHOWN, 3);
-    buffer[SHOWN + 3] = '\0';
+    std::memcpy(buffer.data(), text, SHOWN);
+    std::memcpy(buffer.data() + SHOWN, "...", 4);
     return buffer.data();
   }
 

@@ -87,6 +87,65 @@ std::optional<std::uint64_t> distinct_names(const Shape& shape,
   return count_distinct(LinePlan(shape, {Format::text, form}));
 }
 
+namespace {
+
+// Each name's rolls start where the last name's end, so after 2^32 names
+// some name has started at a state where an earlier one did, and from there
+// the stream only repeats itself.
+constexpr std::uint64_t STREAM_NAMES = std::uint64_t{1} << 32U;
+
+// The run of write_distinct_names() for plans with line keys: lines are
+// composed in the block and looked up in batches.
+template <class Write>
+std::errc write_keyed(Write write, LineBlock& block, DistinctRun& run,
+                      Dice& dice, const LinePlan& plan) {
+  while (run.lines > 0) {
+    if (run.rolled == run.most_rolled) {
+      return std::errc::result_out_of_range;
+    }
+    block.used = 0;
+    compose_distinct_lines(block, run, dice, plan);
+    if (block.used > 0) {
+      if (const std::errc error = write(block.text()); error != std::errc{}) {
+        return error;
+      }
+    }
+  }
+  return {};
+}
+
+// The same for other plans, a line at a time.
+template <class Write>
+std::errc write_rolled_again(Write write, LineBlock& block, DistinctRun& run,
+                             Dice& dice, const LinePlan& plan) {
+  block.used = 0;
+  while (run.lines > 0) {
+    if (run.rolled++ == run.most_rolled) {
+      return std::errc::result_out_of_range;
+    }
+    Dice start = dice;
+    if (!add_line(run.seen, dice, plan)) {
+      continue;
+    }
+    if (run.skip > 0) {
+      --run.skip;
+      continue;
+    }
+    if (LineBlock::CAPACITY - block.used < plan.longest_line) {
+      if (const std::errc error = write(block.text()); error != std::errc{}) {
+        return error;
+      }
+      block.used = 0;
+    }
+    std::uint64_t one = 1;
+    compose_lines(block, one, start, plan);
+    --run.lines;
+  }
+  return block.used > 0 ? write(block.text()) : std::errc{};
+}
+
+}  // namespace
+
 std::errc write_distinct_names(Sink sink, Dice& dice, std::uint64_t skip,
                                std::uint64_t count, const Shape& shape,
                                const Style& style) {
@@ -99,42 +158,26 @@ std::errc write_distinct_names(Sink sink, Dice& dice, std::uint64_t skip,
     return std::errc::result_out_of_range;
   }
   const std::uint64_t wanted = skip + count;
-  SeenLines seen;
+  DistinctRun run{{}, skip, count, 0, STREAM_NAMES};
   // Freed by hand, as in write_names().
   auto* const block = static_cast<LineBlock*>(std::malloc(sizeof(LineBlock)));
+  // Plans without line keys keep a state and a fingerprint a line.
+  const std::size_t slot_size =
+      plan.key_size != 0 ? plan.key_size : sizeof(std::uint64_t);
   if (block == nullptr ||
-      !make_seen(seen, available ? std::min(wanted, *available) : wanted)) {
+      !make_seen(run.seen, available ? std::min(wanted, *available) : wanted,
+                 slot_size)) {
     std::free(block);
     return std::errc::not_enough_memory;
   }
-  // Each name's rolls start where the last name's end, so after 2^32 names
-  // some name has started at a state where an earlier one did, and from
-  // there the stream only repeats itself.
-  constexpr std::uint64_t STREAM_NAMES = std::uint64_t{1} << 32U;
-  std::errc error{};
-  block->used = 0;
-  std::uint64_t rolled = 0;
-  for (std::uint64_t taken = 0; taken < wanted && error == std::errc{};) {
-    if (rolled++ == STREAM_NAMES) {
-      error = std::errc::result_out_of_range;
-      break;
-    }
-    Dice start = dice;
-    if (!add_line(seen, dice, plan) || taken++ < skip) {
-      continue;
-    }
-    if (LineBlock::CAPACITY - block->used < plan.longest_line) {
-      error = sink.write_(sink.target_, block->text());
-      block->used = 0;
-    }
-    std::uint64_t one = 1;
-    compose_lines(*block, one, start, plan);
-  }
-  if (error == std::errc{} && block->used > 0) {
-    error = sink.write_(sink.target_, block->text());
-  }
+  const auto write = [&sink](std::string_view text) {
+    return sink.write_(sink.target_, text);
+  };
+  std::errc error = plan.key_size != 0
+                        ? write_keyed(write, *block, run, dice, plan)
+                        : write_rolled_again(write, *block, run, dice, plan);
   std::free(block);
-  drop_seen(seen);
+  drop_seen(run.seen);
   if (error == std::errc{} && sink.flush_ != nullptr) {
     error = sink.flush_(sink.target_);
   }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "names/name_table.h"
-#include "names/plain_names.h"
+#include "names/readings.h"
 
 namespace namedice {
 namespace {
@@ -15,26 +15,6 @@ namespace {
 constexpr std::size_t ENTRIES = name_table.size();
 constexpr std::size_t SURNAMES_START =
     MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE;
-
-using Readings = std::array<std::uint16_t, ENTRIES>;
-
-// For each entry, the first entry of `texts` that reads the same: two parts
-// read the same exactly when these agree.
-constexpr Readings readings_of(
-    const std::array<std::string_view, ENTRIES>& texts) {
-  Readings first{};
-  for (std::size_t i = 0; i < ENTRIES; ++i) {
-    std::size_t j = 0;
-    while (texts[j] != texts[i]) {
-      ++j;
-    }
-    first[i] = static_cast<std::uint16_t>(j);
-  }
-  return first;
-}
-
-constexpr Readings listed_readings = readings_of(name_table);
-constexpr Readings plain_readings = readings_of(plain_table);
 
 const Readings& readings(const LinePlan& plan) {
   return plan.plain ? plain_readings : listed_readings;
@@ -148,29 +128,6 @@ std::optional<std::uint64_t> count_distinct(const LinePlan& plan) noexcept {
                      plan.surname_count));
 }
 
-bool make_seen(SeenLines& seen, std::uint64_t lines) noexcept {
-  seen = {};
-  std::uint64_t slots = 64;
-  while (slots < lines + lines / 4) {
-    if (slots > SATURATED / 2 / sizeof(std::uint64_t)) {
-      return false;
-    }
-    slots *= 2;
-  }
-  void* const memory = std::calloc(slots, sizeof(std::uint64_t));
-  if (memory == nullptr) {
-    return false;
-  }
-  seen.slots = static_cast<std::uint64_t*>(memory);
-  seen.mask = slots - 1;
-  return true;
-}
-
-void drop_seen(SeenLines& seen) noexcept {
-  std::free(seen.slots);
-  seen = {};
-}
-
 bool add_line(SeenLines& seen, Dice& dice, const LinePlan& plan) noexcept {
   const std::uint32_t state = dice.state();
   const Entries line = roll(dice, plan);
@@ -179,10 +136,11 @@ bool add_line(SeenLines& seen, Dice& dice, const LinePlan& plan) noexcept {
   // The fingerprint is the hash's top half, never 0, which marks an empty
   // slot; the slot is picked by its low bits.
   const std::uint64_t print = (h >> 32U) != 0 ? (h >> 32U) : 1;
+  auto* const slots = static_cast<std::uint64_t*>(seen.slots);
   for (std::uint64_t at = h & seen.mask;; at = (at + 1) & seen.mask) {
-    const std::uint64_t slot = seen.slots[at];
+    const std::uint64_t slot = slots[at];
     if (slot == 0) {
-      seen.slots[at] = (print << 32U) | state;
+      slots[at] = (print << 32U) | state;
       return true;
     }
     if ((slot >> 32U) == print) {

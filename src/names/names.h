@@ -15,6 +15,7 @@
 
 #include "namedice/namedice.h"
 #include "names/name_table.h"
+#include "names/seen_lines.h"
 #include "names/slots.h"
 
 namespace namedice {
@@ -96,6 +97,15 @@ struct LinePlan {
   bool plain;
   // The most bytes a line can take, its end included.
   std::size_t longest_line;
+  // Line keys: where the plan is limit-free, each line's parts can be read
+  // as the digits of a number, each its rank among the readings of its list
+  // (readings.h), and two lines read the same exactly when their keys are
+  // equal. key_size is the bytes a key takes, 4 or 8, or 0 where the
+  // numbers pass 64 bits.
+  std::size_t key_size;
+  std::array<const std::uint16_t*, 2> given_digits;  // by gender
+  const std::uint16_t* surname_digits;
+  std::uint64_t given_radix, surname_radix;
 };
 
 // Storage that compose_lines() fills with whole lines: CAPACITY bytes of
@@ -134,6 +144,24 @@ std::size_t roll_entries(
 // Moves `dice` past `count` lines of `plan`: in one jump where the plan is
 // limit-free, each line taking the same rolls; else rolling each line.
 void skip_lines(Dice& dice, std::uint64_t count, const LinePlan& plan) noexcept;
+
+// Where a run of distinct lines stands.
+struct DistinctRun {
+  SeenLines seen;
+  std::uint64_t skip;         // distinct lines still to pass over
+  std::uint64_t lines;        // distinct lines still to write
+  std::uint64_t rolled;       // lines rolled so far
+  std::uint64_t most_rolled;  // where the run stops rolling, short or not
+};
+
+// For a plan with line keys: appends to `block` the lines of `plan` that
+// read differently from every line in `run.seen`, adding them, until
+// `run.lines` is 0, the block has no room for another batch, or
+// `run.rolled` reaches `run.most_rolled`. The first `run.skip` such lines
+// are added but not written. Lines are rolled in batches no larger than
+// the lines still wanted, so the dice ends just past the last line taken.
+void compose_distinct_lines(LineBlock& block, DistinctRun& run, Dice& dice,
+                            const LinePlan& plan) noexcept;
 
 }  // namespace namedice
 
