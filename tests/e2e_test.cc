@@ -668,7 +668,16 @@ TEST(Namedice, HelpAndVersion) {
   EXPECT_EQ(help.err, "");
   const std::string text = as_text(help.out);
   EXPECT_EQ(text.rfind("Usage: nd [OPTION]...\n", 0), 0U);
-  EXPECT_TRUE(text.ends_with("bad value of --seed or --format.\n")) << text;
+  EXPECT_TRUE(text.ends_with("more distinct names than there are.\n")) << text;
+  // Every long option is in the help.
+  std::vector<std::string_view> options(std::begin(VALUE_OPTIONS),
+                                        std::end(VALUE_OPTIONS));
+  options.insert(options.end(), std::begin(FLAG_OPTIONS),
+                 std::end(FLAG_OPTIONS));
+  for (std::string_view option : options) {
+    EXPECT_NE(text.find("  " + std::string(option)), std::string::npos)
+        << option;
+  }
 
   const ProcessResult version = run_program({"nd", "--version"});
   EXPECT_EQ(version.exit_code, 0);
