@@ -66,6 +66,9 @@ if(DPKG_DEB)
 
   expect_deb(namedice utils "./usr/bin/namedice"
              "./usr/share/man/man1/namedice.1.gz"
+             "./usr/share/bash-completion/completions/namedice"
+             "./usr/${ZSH_COMPLETIONS}/_namedice"
+             "./usr/share/fish/vendor_completions.d/namedice.fish"
              "./usr/share/doc/namedice/copyright"
              "./usr/share/doc/namedice/changelog.gz")
   list(TRANSFORM library_files PREPEND "./usr/" OUTPUT_VARIABLE in_deb)

@@ -44,6 +44,29 @@ else()
           COMPONENT program)
 endif()
 
+# Shell completions, each where its shell looks: bash-completion loads
+# share/bash-completion/completions/namedice on demand; zsh reads its fpath,
+# which on Debian holds share/zsh/vendor-completions for packages and
+# /usr/local/share/zsh/site-functions for the rest; fish reads
+# share/fish/vendor_completions.d below each of XDG_DATA_DIRS.
+if(NOT WIN32)
+  install(FILES completions/namedice.bash
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
+          RENAME namedice COMPONENT program)
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")  # a distribution's package
+    set(namedice_zsh_completions
+        ${CMAKE_INSTALL_DATAROOTDIR}/zsh/vendor-completions)
+  else()
+    set(namedice_zsh_completions
+        ${CMAKE_INSTALL_DATAROOTDIR}/zsh/site-functions)
+  endif()
+  install(FILES completions/_namedice
+          DESTINATION ${namedice_zsh_completions} COMPONENT program)
+  install(FILES completions/namedice.fish
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/fish/vendor_completions.d
+          COMPONENT program)
+endif()
+
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
         COMPONENT docs)
 install(FILES README.md LICENSE DESTINATION . COMPONENT archive
