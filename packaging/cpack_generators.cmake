@@ -12,6 +12,11 @@ if(CPACK_GENERATOR STREQUAL "DEB")
       "A .deb needs a maintainer: configure with "
       "-DNAMEDICE_PACKAGE_CONTACT=\"Name <address>\"")
   endif()
+elseif(CPACK_GENERATOR STREQUAL "ZIP")
+  # The Windows download: namedice.exe, README.md and LICENSE.
+  set(CPACK_COMPONENTS_ALL windows_zip archive)
+  set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   set(CPACK_COMPONENTS_ALL program archive development)
   set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)

@@ -15,6 +15,12 @@ set(NAMEDICE_PACKAGE_CONTACT "" CACHE STRING
 
 install(TARGETS namedice RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT program)
+if(WIN32)
+  # The Windows download (cpack -G ZIP): the program beside README.md and
+  # LICENSE, in one folder.
+  install(TARGETS namedice RUNTIME DESTINATION . COMPONENT windows_zip
+          EXCLUDE_FROM_ALL)
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/library.cmake)
 
 # Manual pages and Debian's changelog are installed compressed.
@@ -100,7 +106,9 @@ set(namedice_package_file_name
 set(CPACK_PACKAGE_FILE_NAME ${namedice_package_file_name})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR TGZ)
-if(NOT WIN32)
+if(WIN32)
+  list(APPEND CPACK_GENERATOR ZIP)
+else()
   list(APPEND CPACK_GENERATOR DEB)
 endif()
 # One package per generator, made of the components that generator takes.
