@@ -99,7 +99,7 @@ constexpr std::uint64_t STREAM_NAMES = std::uint64_t{1} << 32U;
 template <class Write>
 std::errc write_keyed(Write write, LineBlock& block, DistinctRun& run,
                       Dice& dice, const LinePlan& plan) {
-  while (run.lines > 0) {
+  while (run.skip + run.lines > 0) {
     if (run.rolled == run.most_rolled) {
       return std::errc::result_out_of_range;
     }
@@ -119,7 +119,7 @@ template <class Write>
 std::errc write_rolled_again(Write write, LineBlock& block, DistinctRun& run,
                              Dice& dice, const LinePlan& plan) {
   block.used = 0;
-  while (run.lines > 0) {
+  while (run.skip + run.lines > 0) {
     if (run.rolled++ == run.most_rolled) {
       return std::errc::result_out_of_range;
     }

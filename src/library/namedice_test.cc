@@ -348,6 +348,18 @@ TEST(WriteDistinctNames, WritesTheModelsLinesWithoutRepeats) {
   }
 }
 
+// Skipping with nothing to write still takes the names skipped: the dice
+// ends past them, where writing them would leave it.
+TEST(WriteDistinctNames, SkipsWithNothingToWrite) {
+  for (const Shape& shape : {Shape{}, Shape{Gender::female, 30, 2}}) {
+    Dice skipping(8);
+    EXPECT_EQ(distinct(skipping, 40, 0, shape, {}), "");
+    Dice writing(8);
+    (void)distinct(writing, 0, 40, shape, {});
+    EXPECT_EQ(skipping, writing);
+  }
+}
+
 // Every distinct name of a small shape is in the stream: all 271 surnames,
 // and the 27,100 default names (the last ones after some 300,000 rolls).
 TEST(WriteDistinctNames, ReachesEveryNameOfSmallShapes) {

@@ -12,7 +12,6 @@
 namespace namedice {
 namespace {
 
-constexpr std::size_t ENTRIES = name_table.size();
 constexpr std::size_t SURNAMES_START =
     MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE;
 

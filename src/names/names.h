@@ -156,7 +156,8 @@ struct DistinctRun {
 
 // For a plan with line keys: appends to `block` the lines of `plan` that
 // read differently from every line in `run.seen`, adding them, until
-// `run.lines` is 0, the block has no room for another batch, or
+// `run.skip` and `run.lines` are 0, the block has no room for another
+// batch, or
 // `run.rolled` reaches `run.most_rolled`. The first `run.skip` such lines
 // are added but not written. Lines are rolled in batches no larger than
 // the lines still wanted, so the dice ends just past the last line taken.

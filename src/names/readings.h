@@ -4,6 +4,7 @@
 #ifndef NAMEDICE_NAMES_READINGS_H_
 #define NAMEDICE_NAMES_READINGS_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,16 +18,24 @@ namespace namedice {
 using Readings = std::array<std::uint16_t, name_table.size()>;
 
 // For each entry of `texts`, the place of the first entry that reads the
-// same.
+// same. (Sorted, so that compilers' limits on the steps of a constant
+// evaluation are not reached, as comparing every pair reaches Clang's.)
 constexpr Readings readings_of(
     const std::array<std::string_view, name_table.size()>& texts) {
+  Readings order{};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    order[i] = static_cast<std::uint16_t>(i);
+  }
+  // Equal texts end up together, in the order of their places.
+  std::sort(order.begin(), order.end(),
+            [&texts](std::uint16_t a, std::uint16_t b) {
+              return texts[a] != texts[b] ? texts[a] < texts[b] : a < b;
+            });
   Readings first{};
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    std::size_t j = 0;
-    while (texts[j] != texts[i]) {
-      ++j;
-    }
-    first[i] = static_cast<std::uint16_t>(j);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    first[order[k]] = k > 0 && texts[order[k]] == texts[order[k - 1]]
+                          ? first[order[k - 1]]
+                          : order[k];
   }
   return first;
 }
@@ -50,13 +59,18 @@ struct KeyDigits {
 constexpr std::uint16_t rank_readings(const Readings& reading,
                                       std::size_t start, std::size_t size,
                                       std::uint16_t* ranks) {
+  constexpr std::uint16_t NONE = 0xFFFF;
+  Readings rank_of{};  // by reading: its rank, or NONE
+  for (std::uint16_t& rank : rank_of) {
+    rank = NONE;
+  }
   std::uint16_t count = 0;
   for (std::size_t i = start; i < start + size; ++i) {
-    std::size_t j = start;
-    while (reading[j] != reading[i]) {
-      ++j;
+    std::uint16_t& rank = rank_of[reading[i]];
+    if (rank == NONE) {
+      rank = count++;
     }
-    ranks[i - start] = j == i ? count++ : ranks[j - start];
+    ranks[i - start] = rank;
   }
   return count;
 }
