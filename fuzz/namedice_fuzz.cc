@@ -1,10 +1,12 @@
-// Fuzzes the argument scans and the run loop. The input is an argument
-// vector, the arguments separated by NUL bytes; its first four bytes, where
-// there are that many, are the dice state unless a --seed sets it. The run
-// goes into memory through the library's bulk call, and every line is checked
-// against a plain restatement of the rules in the style that --format and
-// --plain ask for, and in the default style also against compose_name(),
-// which takes no fast path.
+// Fuzzes the argument scans, the warnings about the arguments and the run
+// loop. The input is an argument vector, the arguments separated by NUL
+// bytes; its first four bytes, where there are that many, are the dice state
+// unless a --seed sets it. The run goes into memory through the library's
+// bulk call (write_distinct_names() with --unique), after --skip, and every
+// line is checked against a plain restatement of the rules in the shape
+// that -g and --gender ask for and the style that --format and --plain ask
+// for, and in the default style also against compose_name(), which takes no
+// fast path.
 
 #include <algorithm>
 #include <cstddef>
@@ -12,20 +14,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "driver/options.h"
 #include "driver/run.h"
+#include "driver/warnings.h"
 #include "namedice/namedice.h"
 #include "names/names.h"
 #include "support/name_model.h"
 
 namespace {
 
-// More lines than this add time, not cases.
+// More lines, or names skipped, than this add time, not cases.
 constexpr std::int32_t MAX_LINES = 64;
+constexpr std::uint64_t MAX_SKIPPED = 300;
 
 void check(bool holds, const char* what, const std::string& line) {
   if (!holds) {
@@ -62,9 +67,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     arguments.push_back(text.c_str());
   }
 
-  const LongOptions long_options = scan_long_options(arguments);
-  if (long_options.action == LongOptions::Action::bad_seed ||
-      long_options.action == LongOptions::Action::bad_format) {
+  // The warnings read every argument; the sanitizers watch how.
+  static std::FILE* const nowhere = std::fopen("/dev/null", "w");
+  warn_about_arguments(arguments, nowhere);
+
+  LongOptions long_options = scan_long_options(arguments);
+  if (long_options.action == LongOptions::Action::bad_header) {
+    check(long_options.style.format != namedice::Format::tsv &&
+              long_options.style.format != namedice::Format::csv,
+          "--header is refused only without fields", "");
+    return 0;
+  }
+  if (long_options.action != LongOptions::Action::run &&
+      long_options.action != LongOptions::Action::help &&
+      long_options.action != LongOptions::Action::version) {
     // The argument named is one of the arguments, or none when the option
     // has no value.
     check(long_options.bad_argument == nullptr ||
@@ -79,26 +95,57 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   NameOptions options;
   scan_arguments(arguments, options);
   options.name_count = std::min(options.name_count, MAX_LINES);
+  long_options.skip %= MAX_SKIPPED;
+  const namedice::Shape shape = shape_of(options, long_options.gender);
+  const auto count =
+      static_cast<std::uint64_t>(std::max(options.name_count, 0));
+  const auto into = [](std::string& text) {
+    return [&text](std::string_view block) {
+      text += block;
+      return true;
+    };
+  };
 
   std::string output;
   namedice::Dice dice(state);
-  check(namedice::write_names(
-            [&output](std::string_view block) {
-              output += block;
-              return true;
-            },
-            dice, static_cast<std::uint64_t>(std::max(options.name_count, 0)),
-            shape_of(options), long_options.style) == std::errc{},
+  if (long_options.unique) {
+    namedice::Dice model(state);
+    const std::errc error =
+        namedice::write_distinct_names(into(output), dice, long_options.skip,
+                                       count, shape, long_options.style);
+    const std::optional<std::uint64_t> available =
+        namedice::distinct_names(shape, long_options.style.form);
+    const bool too_few = available && *available < long_options.skip + count;
+    check((error == std::errc::result_out_of_range) == too_few,
+          "--unique fails exactly when the shape has too few names", "");
+    check(output == (too_few
+                         ? std::string()
+                         : model_distinct_names(model, long_options.skip, count,
+                                                shape, long_options.style)),
+          "--unique writes the model's names without repeats", output);
+    if (!too_few) {
+      check(dice == model, "--unique ends the dice past the last name", "");
+    }
+    return 0;
+  }
+  namedice::skip_names(dice, long_options.skip, shape);
+  check(namedice::write_names(into(output), dice, count, shape,
+                              long_options.style) == std::errc{},
         "the memory sink took every block", "");
 
   // The run loop's fast paths against compose_name()'s general one, from the
   // same rolls, and both against the plain model.
   const namedice::Style style = long_options.style;
   const bool listed_text = style.format == namedice::Format::text &&
-                           style.form == namedice::Form::listed;
+                           style.form == namedice::Form::listed &&
+                           shape.gender != namedice::Gender::mixed;
   const bool composes = options.first_count >= 1 && options.sur_count >= 1;
   namedice::Dice general_dice(state);
   namedice::Dice model_dice(state);
+  for (std::uint64_t i = 0; i < long_options.skip; ++i) {
+    (void)model_parts(model_dice, shape);
+    (void)model_parts(general_dice, shape);
+  }
   char storage[namedice::NAME_LINE_CAPACITY];
   namedice::NameLine general{storage, 0};
   std::size_t start = 0;
@@ -108,8 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const std::string line = output.substr(start, end - start);
     start = end + 1;
     ++lines;
-    check(line == model_styled_line(model_parts(model_dice, shape_of(options)),
-                                    style, !composes),
+    check(line == model_styled_line(model_parts(model_dice, shape), style,
+                                    !composes),
           "the line shows the parts the rules pick, in its style", line);
     if (!listed_text) {
       continue;
@@ -121,8 +168,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     check(!line.empty() && line.back() == ' ', "a line ends in a space", line);
     check(line.size() <= namedice::NAME_LINE_MAX,
           "a line fits the longest line", line);
-    namedice::compose_name(general_dice, &general, options.gender,
-                           options.first_count, options.sur_count);
+    const char letter = shape.gender == namedice::Gender::male     ? 'M'
+                        : shape.gender == namedice::Gender::female ? 'F'
+                                                                   : 'x';
+    namedice::compose_name(general_dice, &general, letter, options.first_count,
+                           options.sur_count);
     check(line == general.view(), "the run loop composes as compose_name()",
           line);
   }
