@@ -12,9 +12,6 @@
 namespace namedice {
 namespace {
 
-constexpr std::size_t SURNAMES_START =
-    MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE;
-
 const Readings& readings(const LinePlan& plan) {
   return plan.plain ? plain_readings : listed_readings;
 }
@@ -73,26 +70,6 @@ std::uint64_t power(std::uint64_t base, std::int32_t exponent) {
   return result;
 }
 
-// How many readings the entries at [start, start + size) have; of those,
-// `shared` gets how many an entry before `start` has too.
-std::uint64_t readings_in(const Readings& reading, std::size_t start,
-                          std::size_t size, std::uint64_t* shared = nullptr) {
-  std::uint64_t distinct = 0;
-  for (std::size_t i = start; i < start + size; ++i) {
-    bool first = true;
-    for (std::size_t j = start; j < i && first; ++j) {
-      first = reading[j] != reading[i];
-    }
-    if (first) {
-      ++distinct;
-      if (shared != nullptr && reading[i] < start) {
-        ++*shared;
-      }
-    }
-  }
-  return distinct;
-}
-
 }  // namespace
 
 std::optional<std::uint64_t> count_distinct(const LinePlan& plan) noexcept {
@@ -102,29 +79,23 @@ std::optional<std::uint64_t> count_distinct(const LinePlan& plan) noexcept {
   if (!plan.limit_free) {
     return std::nullopt;
   }
-  const Readings& reading = readings(plan);
+  const KeyDigits& digits = plan.plain ? plain_digits : listed_digits;
   std::uint64_t given_runs = 1;
-  if (plan.given_count > 0) {
-    given_runs =
-        power(readings_in(reading, plan.given_start[0], MALE_FIRST_NAMES_SIZE),
+  if (plan.given_count > 0 && !plan.mixed) {
+    given_runs = power(plan.given_radix, plan.given_count);
+  } else if (plan.given_count > 0) {
+    // Runs of male names and runs of female names, less the runs that are
+    // both: those of names that both lists hold.
+    const std::uint64_t male = power(digits.male, plan.given_count);
+    const std::uint64_t female = power(digits.female, plan.given_count);
+    const std::uint64_t both =
+        power(std::uint64_t{digits.male} + digits.female - digits.given,
               plan.given_count);
-    if (plan.mixed) {
-      // And the runs of female names, less those that read as runs of male
-      // names: the runs of names both lists hold.
-      std::uint64_t shared = 0;
-      const std::uint64_t female =
-          power(readings_in(reading, plan.given_start[1],
-                            FEMALE_FIRST_NAMES_SIZE, &shared),
-                plan.given_count);
-      const std::uint64_t both = power(shared, plan.given_count);
-      given_runs = given_runs == SATURATED || female == SATURATED
-                       ? SATURATED
-                       : plus(given_runs, female - both);
-    }
+    given_runs = male == SATURATED || female == SATURATED
+                     ? SATURATED
+                     : plus(male, female - both);
   }
-  return times(given_runs,
-               power(readings_in(reading, SURNAMES_START, SUR_NAMES_SIZE),
-                     plan.surname_count));
+  return times(given_runs, power(digits.surnames, plan.surname_count));
 }
 
 bool add_line(SeenLines& seen, Dice& dice, const LinePlan& plan) noexcept {
