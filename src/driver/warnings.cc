@@ -201,7 +201,9 @@ class Warner {
   }
 
  private:
-  // Writes "namedice: ", the formatted text and a newline.
+  // Writes "namedice: ", the formatted text and a newline. C-style, so that
+  // the compiler checks each format against its values.
+  // NOLINTNEXTLINE(cert-dcl50-cpp)
   [[gnu::format(printf, 2, 3)]] void say(const char* format, ...) {
     (void)std::fputs("namedice: ", out_);
     std::va_list values;

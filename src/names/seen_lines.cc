@@ -28,10 +28,8 @@ bool map_slots(SeenLines& seen, std::size_t size) {
   if (memory == MAP_FAILED) {
     return false;
   }
-  const auto start =
-      (reinterpret_cast<std::uintptr_t>(memory) + HUGE_PAGE - 1) &
-      ~std::uintptr_t{HUGE_PAGE - 1};
-  seen.slots = reinterpret_cast<void*>(start);
+  const std::size_t past = reinterpret_cast<std::uintptr_t>(memory) % HUGE_PAGE;
+  seen.slots = static_cast<char*>(memory) + (HUGE_PAGE - past) % HUGE_PAGE;
   (void)madvise(seen.slots, size, MADV_HUGEPAGE);  // a wish, not a need
   seen.memory = memory;
   seen.memory_size = mapped;
