@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "names/name_table.h"
@@ -93,6 +94,21 @@ TEST(PlainNames, EveryEntryHasAPlainForm) {
   EXPECT_EQ(namedice::plain_male_first_names[14], "Bernhard");
   EXPECT_EQ(namedice::plain_female_first_names[19], "Charlotte");
   EXPECT_EQ(namedice::plain_sur_names[243], "von Kleist");
+}
+
+// Distinct names are told apart part by part, which is telling them apart
+// as printed only if the words of a printed line split into parts one way
+// alone: so no entry, listed or plain, may be the first words of another
+// ("von Steinhoff" is an entry, but "von" is none).
+TEST(PlainNames, NoEntryIsTheFirstWordsOfAnother) {
+  for (const auto* table : {&name_table, &plain_table}) {
+    for (std::string_view entry : *table) {
+      const std::string words = std::string(entry) + ' ';
+      for (std::string_view other : *table) {
+        EXPECT_FALSE(other.starts_with(words)) << entry << " / " << other;
+      }
+    }
+  }
 }
 
 }  // namespace
