@@ -39,7 +39,9 @@ Sink::Sink(std::ostream& stream) noexcept
     : target_(&stream), write_(&write_stream), flush_(&flush_stream) {}
 
 std::string name_text(Dice& dice, const Shape& shape, const Style& style) {
-  const auto block = std::make_unique_for_overwrite<LineBlock>();
+  // Default-initialised, as make_unique_for_overwrite() would (which the
+  // libc++ of Debian's Emscripten lacks): the bytes are written before read.
+  const std::unique_ptr<LineBlock> block(new LineBlock);
   block->used = 0;
   std::uint64_t lines = 1;
   compose_lines(*block, lines, dice, LinePlan(shape, style));

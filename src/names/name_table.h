@@ -89,9 +89,23 @@ inline constexpr std::span<const std::string_view, SUR_NAMES_SIZE> sur_names{
     name_table.data() + MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE,
     SUR_NAMES_SIZE};
 
-// The longest entry of any list.
-inline constexpr std::size_t LONGEST_NAME =
-    std::ranges::max(name_table, {}, &std::string_view::size).size();
+// The length of the longest entry of any list, and of the shortest. (Loops,
+// not std::ranges::max and min, which the libc++ of Debian's Emscripten
+// lacks.)
+inline constexpr std::size_t LONGEST_NAME = [] {
+  std::size_t longest = 0;
+  for (std::string_view entry : name_table) {
+    longest = std::max(longest, entry.size());
+  }
+  return longest;
+}();
+inline constexpr std::size_t SHORTEST_NAME = [] {
+  std::size_t shortest = LONGEST_NAME;
+  for (std::string_view entry : name_table) {
+    shortest = std::min(shortest, entry.size());
+  }
+  return shortest;
+}();
 
 }  // namespace namedice
 

@@ -30,8 +30,6 @@ inline constexpr std::size_t NAME_LINE_MAX = NAME_LINE_LIMIT + LONGEST_NAME + 1;
 
 // The most parts a line can have: all but the last stay within the limit,
 // and none is shorter than the shortest entry and its space.
-inline constexpr std::size_t SHORTEST_NAME =
-    std::ranges::min(name_table, {}, &std::string_view::size).size();
 static_assert(MAX_NAME_PARTS == NAME_LINE_LIMIT / (SHORTEST_NAME + 1) + 1);
 
 // The gender a letter stands for: m or M male, f or F female, any other
