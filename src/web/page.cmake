@@ -1,0 +1,37 @@
+# The page: the library compiled to WebAssembly with Emscripten, embedded
+# with the page's own script in one self-contained index.html in the build
+# folder, and its tests in headless Chromium. Included by the top-level
+# CMakeLists.txt for an Emscripten build (the wasm preset).
+
+add_executable(namedice_page ${CMAKE_CURRENT_LIST_DIR}/page.cc)
+target_link_libraries(namedice_page PRIVATE namedice_library
+                      namedice_warnings)
+# One JavaScript file with the WebAssembly inside (SINGLE_FILE), which
+# makes a module on demand (createNamedice()) and reaches nothing outside.
+target_link_options(namedice_page PRIVATE
+  -sMODULARIZE=1 -sEXPORT_NAME=createNamedice -sSINGLE_FILE=1
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB
+  -sFILESYSTEM=0
+  "-sEXPORTED_FUNCTIONS=[_namedice_run,_namedice_distinct,_namedice_text,_namedice_size,_namedice_bench]")
+
+set(page ${CMAKE_BINARY_DIR}/index.html)
+add_custom_command(
+  OUTPUT ${page}
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/index.html.in
+          -DMODULE=$<TARGET_FILE:namedice_page> -DOUT=${page}
+          -P ${CMAKE_CURRENT_LIST_DIR}/inline.cmake
+  DEPENDS namedice_page ${CMAKE_CURRENT_LIST_DIR}/index.html.in
+          ${CMAKE_CURRENT_LIST_DIR}/inline.cmake)
+add_custom_target(namedice_index ALL DEPENDS ${page})
+
+# The browser tests compare the page with the namedice program built for
+# this machine (the release preset), which the test builds first.
+enable_testing()
+set(NAMEDICE_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build/release CACHE PATH
+    "A native build of namedice to compare the page with")
+add_test(NAME Page
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+                 -DNATIVE_BUILD=${NAMEDICE_NATIVE_BUILD} -DPAGE=${page}
+                 -DOUT=${CMAKE_BINARY_DIR}/page-test
+                 -P ${CMAKE_CURRENT_LIST_DIR}/check_page.cmake)
+set_tests_properties(Page PROPERTIES TIMEOUT 900)
