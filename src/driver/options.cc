@@ -77,11 +77,8 @@ bool has_prefix(std::string_view text, std::string_view prefix) {
          std::memcmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
-bool is_short_option(const char* argument) {
-  if (argument[0] != '-' || argument[1] == '\0' || argument[2] == '\0') {
-    return false;
-  }
-  switch (argument[1]) {
+bool is_option_letter(char letter) {
+  switch (letter) {
     case 'f':
     case 'F':
     case 's':
@@ -94,6 +91,11 @@ bool is_short_option(const char* argument) {
     default:
       return false;
   }
+}
+
+bool is_short_option(const char* argument) {
+  return argument[0] == '-' && is_option_letter(argument[1]) &&
+         argument[2] != '\0';
 }
 
 namespace {
@@ -116,6 +118,19 @@ std::optional<std::uint64_t> read_number(std::string_view text,
   return value;
 }
 
+// The value `text` names in `names`, if any.
+template <class Value, std::size_t size>
+std::optional<Value> read_name(
+    std::string_view text,
+    const std::pair<std::string_view, Value> (&names)[size]) {
+  for (const auto& [name, value] : names) {
+    if (text == name) {
+      return value;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<namedice::Format> read_format(std::string_view text) {
   using namedice::Format;
   constexpr std::pair<std::string_view, Format> formats[] = {
@@ -124,12 +139,7 @@ std::optional<namedice::Format> read_format(std::string_view text) {
       {"csv", Format::csv},
       {"jsonl", Format::jsonl},
   };
-  for (const auto& [name, format] : formats) {
-    if (text == name) {
-      return format;
-    }
-  }
-  return std::nullopt;
+  return read_name(text, formats);
 }
 
 std::optional<namedice::Gender> read_gender(std::string_view text) {
@@ -140,12 +150,7 @@ std::optional<namedice::Gender> read_gender(std::string_view text) {
       {"mixed", Gender::mixed},
       {"none", Gender::none},
   };
-  for (const auto& [name, gender] : genders) {
-    if (text == name) {
-      return gender;
-    }
-  }
-  return std::nullopt;
+  return read_name(text, genders);
 }
 
 }  // namespace

@@ -81,6 +81,10 @@ bool read_long_option(std::span<const char* const> arguments, std::size_t& at,
 // of line, brings in the C++ runtime for an exception it cannot throw.)
 bool has_prefix(std::string_view text, std::string_view prefix);
 
+// Whether `letter` names an option of the short scan: f, s, n or g, in
+// either case.
+bool is_option_letter(char letter);
+
 // Whether `argument` is one the short scan applies: a minus sign, one of
 // the letters f, s, n, g in either case, and at least one character more.
 bool is_short_option(const char* argument);

@@ -299,32 +299,25 @@ class Warner {
   void lone_letter(std::size_t& at) {
     const char* const argument = arguments_[at];
     const char letter = argument[1];
-    switch (letter) {
-      case 'f':
-      case 'F':
-      case 's':
-      case 'S':
-      case 'n':
-      case 'N':
-      case 'g':
-      case 'G': {
-        // The value may have been given as the next argument: show it glued,
-        // and take that argument as told of.
-        const char* example = example_of(letter);
-        if (at + 1 < arguments_.size()) {
-          const char* const next = arguments_[at + 1];
-          const bool fits = letter == 'g' || letter == 'G'
-                                ? next[0] != '-' && next[0] != '\0'
-                                : is_clean_count(next);
-          if (fits) {
-            example = next;
-            ++at;
-          }
+    if (is_option_letter(letter)) {
+      // The value may have been given as the next argument: show it glued,
+      // and take that argument as told of.
+      const char* example = example_of(letter);
+      if (at + 1 < arguments_.size()) {
+        const char* const next = arguments_[at + 1];
+        const bool fits = letter == 'g' || letter == 'G'
+                              ? next[0] != '-' && next[0] != '\0'
+                              : is_clean_count(next);
+        if (fits) {
+          example = next;
+          ++at;
         }
-        say("ignoring '%s': its value goes right after it, as in %s%s",
-            clip(argument), clip(argument), clip(example));
-        return;
       }
+      say("ignoring '%s': its value goes right after it, as in %s%s",
+          clip(argument), clip(argument), clip(example));
+      return;
+    }
+    switch (letter) {
       case 'h':
       case 'H':
       case '?':

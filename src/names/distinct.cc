@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <limits>
 #include <span>
 #include <string_view>
 
@@ -52,24 +51,6 @@ std::uint64_t hash(const Entries& entries, const Readings& reading) {
   return h ^ (h >> 31U);
 }
 
-constexpr std::uint64_t SATURATED = std::numeric_limits<std::uint64_t>::max();
-
-std::uint64_t times(std::uint64_t a, std::uint64_t b) {
-  return a != 0 && b > SATURATED / a ? SATURATED : a * b;
-}
-
-std::uint64_t plus(std::uint64_t a, std::uint64_t b) {
-  return b > SATURATED - a ? SATURATED : a + b;
-}
-
-std::uint64_t power(std::uint64_t base, std::int32_t exponent) {
-  std::uint64_t result = 1;
-  for (std::int32_t i = 0; i < exponent && result != SATURATED; ++i) {
-    result = times(result, base);
-  }
-  return result;
-}
-
 }  // namespace
 
 std::optional<std::uint64_t> count_distinct(const LinePlan& plan) noexcept {
@@ -82,20 +63,22 @@ std::optional<std::uint64_t> count_distinct(const LinePlan& plan) noexcept {
   const KeyDigits& digits = plan.plain ? plain_digits : listed_digits;
   std::uint64_t given_runs = 1;
   if (plan.given_count > 0 && !plan.mixed) {
-    given_runs = power(plan.given_radix, plan.given_count);
+    given_runs = saturating_power(plan.given_radix, plan.given_count);
   } else if (plan.given_count > 0) {
     // Runs of male names and runs of female names, less the runs that are
     // both: those of names that both lists hold.
-    const std::uint64_t male = power(digits.male, plan.given_count);
-    const std::uint64_t female = power(digits.female, plan.given_count);
-    const std::uint64_t both =
-        power(std::uint64_t{digits.male} + digits.female - digits.given,
-              plan.given_count);
+    const std::uint64_t male = saturating_power(digits.male, plan.given_count);
+    const std::uint64_t female =
+        saturating_power(digits.female, plan.given_count);
+    const std::uint64_t both = saturating_power(
+        std::uint64_t{digits.male} + digits.female - digits.given,
+        plan.given_count);
     given_runs = male == SATURATED || female == SATURATED
                      ? SATURATED
-                     : plus(male, female - both);
+                     : saturating_plus(male, female - both);
   }
-  return times(given_runs, power(digits.surnames, plan.surname_count));
+  return saturating_times(
+      given_runs, saturating_power(digits.surnames, plan.surname_count));
 }
 
 bool add_line(SeenLines& seen, Dice& dice, const LinePlan& plan) noexcept {

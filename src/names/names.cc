@@ -527,19 +527,6 @@ char* write_distinct_slots(char* out, const char* end, DistinctRun& run,
                                                            plan, counts);
 }
 
-constexpr std::uint64_t SATURATED = std::numeric_limits<std::uint64_t>::max();
-
-// times * radix^digits, or SATURATED where that passes 2^64 - 2.
-std::uint64_t key_space(std::uint64_t radix, std::int32_t digits,
-                        std::uint64_t times) {
-  std::uint64_t space = times;
-  for (std::int32_t i = 0; i < digits && space != SATURATED; ++i) {
-    space = radix != 0 && space > (SATURATED - 1) / radix ? SATURATED
-                                                          : space * radix;
-  }
-  return space;
-}
-
 }  // namespace
 
 void compose_distinct_lines(LineBlock& block, DistinctRun& run, Dice& dice,
@@ -622,8 +609,10 @@ LinePlan::LinePlan(const Shape& shape, const Style& style) noexcept
   longest_line = with_format(
       format, [this](auto known) { return line_bound<known>(*this); });
   if (!refused && limit_free) {
-    const std::uint64_t space = key_space(
-        surname_radix, surname_count, key_space(given_radix, given_count, 1));
+    // Keys are below this; SATURATED, where they may not fit 64 bits.
+    const std::uint64_t space =
+        saturating_times(saturating_power(given_radix, given_count),
+                         saturating_power(surname_radix, surname_count));
     key_size = space <= std::numeric_limits<std::uint32_t>::max() ? 4
                : space != SATURATED                               ? 8
                                                                   : 0;

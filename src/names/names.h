@@ -32,6 +32,27 @@ inline constexpr std::size_t NAME_LINE_MAX = NAME_LINE_LIMIT + LONGEST_NAME + 1;
 // and none is shorter than the shortest entry and its space.
 static_assert(MAX_NAME_PARTS == NAME_LINE_LIMIT / (SHORTEST_NAME + 1) + 1);
 
+// Counts of names, which can pass 2^64: each result is exact, or SATURATED
+// where it would pass 2^64 - 1.
+inline constexpr std::uint64_t SATURATED = UINT64_MAX;
+
+constexpr std::uint64_t saturating_times(std::uint64_t a, std::uint64_t b) {
+  return a != 0 && b > SATURATED / a ? SATURATED : a * b;
+}
+
+constexpr std::uint64_t saturating_plus(std::uint64_t a, std::uint64_t b) {
+  return b > SATURATED - a ? SATURATED : a + b;
+}
+
+constexpr std::uint64_t saturating_power(std::uint64_t base,
+                                         std::int32_t exponent) {
+  std::uint64_t result = 1;
+  for (std::int32_t i = 0; i < exponent && result != SATURATED; ++i) {
+    result = saturating_times(result, base);
+  }
+  return result;
+}
+
 // The gender a letter stands for: m or M male, f or F female, any other
 // character none.
 constexpr Gender gender_of_letter(char letter) {

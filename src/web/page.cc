@@ -17,6 +17,20 @@ namespace {
 // The text of the last run. The page runs one thing at a time.
 std::string text;
 
+// The shape of the page's settings: `gender` 0 male, 1 female, 2 none,
+// 3 mixed (any other value, male).
+namedice::Shape shape_of(int given, int surnames, int gender) {
+  return {gender == 3   ? namedice::Gender::mixed
+          : gender == 2 ? namedice::Gender::none
+          : gender == 1 ? namedice::Gender::female
+                        : namedice::Gender::male,
+          given, surnames};
+}
+
+namedice::Form form_of(int plain) {
+  return plain != 0 ? namedice::Form::plain : namedice::Form::listed;
+}
+
 }  // namespace
 
 extern "C" {
@@ -32,14 +46,9 @@ EMSCRIPTEN_KEEPALIVE int namedice_run(std::uint32_t seed, double count,
                                       int given, int surnames, int gender,
                                       int format, int plain, int unique) {
   text.clear();
-  const namedice::Shape shape{gender == 3   ? namedice::Gender::mixed
-                              : gender == 2 ? namedice::Gender::none
-                              : gender == 1 ? namedice::Gender::female
-                                            : namedice::Gender::male,
-                              given, surnames};
-  const namedice::Style style{
-      static_cast<namedice::Format>(format),
-      plain != 0 ? namedice::Form::plain : namedice::Form::listed};
+  const namedice::Shape shape = shape_of(given, surnames, gender);
+  const namedice::Style style{static_cast<namedice::Format>(format),
+                              form_of(plain)};
   const auto names = static_cast<std::uint64_t>(count > 0 ? count : 0);
   const auto into = [](std::string_view block) {
     text.append(block);
@@ -62,12 +71,7 @@ EMSCRIPTEN_KEEPALIVE int namedice_run(std::uint32_t seed, double count,
 EMSCRIPTEN_KEEPALIVE double namedice_distinct(int given, int surnames,
                                               int gender, int plain) {
   const std::optional<std::uint64_t> distinct = namedice::distinct_names(
-      {gender == 3   ? namedice::Gender::mixed
-       : gender == 2 ? namedice::Gender::none
-       : gender == 1 ? namedice::Gender::female
-                     : namedice::Gender::male,
-       given, surnames},
-      plain != 0 ? namedice::Form::plain : namedice::Form::listed);
+      shape_of(given, surnames, gender), form_of(plain));
   return distinct ? static_cast<double>(*distinct) : -1;
 }
 
