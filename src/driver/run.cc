@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "library/stream_errors.h"
 #include "names/names.h"
 
 namespace {
@@ -15,9 +16,6 @@ std::string_view shown_name(const char* program_name) {
              ? program_name
              : FALLBACK_PROGRAM_NAME;
 }
-
-// The error of a failed write: errno's, or EIO where the call left it unset.
-std::errc write_error() { return std::errc{errno != 0 ? errno : EIO}; }
 
 }  // namespace
 
@@ -34,7 +32,7 @@ std::errc write_text(std::FILE* out,
   for (std::string_view piece : pieces) {
     while (!piece.empty()) {
       if (used == sizeof gathered && !flush()) {
-        return write_error();
+        return namedice::stream_write_error();
       }
       const std::size_t part = std::min(piece.size(), sizeof gathered - used);
       std::memcpy(gathered + used, piece.data(), part);
@@ -43,7 +41,7 @@ std::errc write_text(std::FILE* out,
     }
   }
   if (!flush() || std::fflush(out) != 0) {
-    return write_error();
+    return namedice::stream_write_error();
   }
   return {};
 }

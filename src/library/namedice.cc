@@ -14,6 +14,11 @@
 #include <cstdlib>
 #include <tuple>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+#include "library/stream_errors.h"
 #include "names/distinct.h"
 #include "names/names.h"
 
@@ -21,24 +26,31 @@ namespace namedice {
 
 std::string_view version() noexcept { return NAMEDICE_VERSION; }
 
-namespace {
+std::errc stream_write_error() noexcept {
+#if defined(_WIN32)
+  const DWORD last = GetLastError();
+  if (errno == EINVAL && (last == ERROR_NO_DATA || last == ERROR_BROKEN_PIPE)) {
+    return std::errc::broken_pipe;
+  }
+#endif
+  return std::errc{errno != 0 ? errno : EIO};
+}
 
-// The error of a failed call of the C library: errno's, or EIO where the
-// call left errno unset.
-std::errc c_library_error() { return std::errc{errno != 0 ? errno : EIO}; }
+namespace {
 
 std::errc write_file(void* target, std::string_view block) {
   errno = 0;
   return std::fwrite(block.data(), 1, block.size(),
                      static_cast<std::FILE*>(target)) == block.size()
              ? std::errc{}
-             : c_library_error();
+             : stream_write_error();
 }
 
 std::errc flush_file(void* target) {
   errno = 0;
-  return std::fflush(static_cast<std::FILE*>(target)) == 0 ? std::errc{}
-                                                           : c_library_error();
+  return std::fflush(static_cast<std::FILE*>(target)) == 0
+             ? std::errc{}
+             : stream_write_error();
 }
 
 }  // namespace
