@@ -212,9 +212,10 @@ concept BlockCallback =
 class Sink {
  public:
   // Writes with fwrite and ends the call with fflush. A failed write stops
-  // the call with errno's value as a std::errc. A null file fails the call
-  // at once, before any roll, with std::errc::invalid_argument. On Windows
-  // a text-mode stream ends each line in CR LF.
+  // the call with errno's value as a std::errc; a pipe whose reader has
+  // gone is std::errc::broken_pipe on every platform. A null file fails the
+  // call at once, before any roll, with std::errc::invalid_argument. On
+  // Windows a text-mode stream ends each line in CR LF.
   Sink(std::FILE* file) noexcept;
 
   // Writes to the stream and ends the call with a flush. A stream that is
