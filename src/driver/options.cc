@@ -18,7 +18,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::int32_t read_count(const char* text) {
+CountReading read_count(const char* text) {
+  CountReading reading;
   while (is_space(*text)) {
     ++text;
   }
@@ -26,19 +27,21 @@ std::int32_t read_count(const char* text) {
   if (*text == '-' || *text == '+') {
     ++text;
   }
-  // The magnitude stops growing one past the largest one that fits, so it
-  // never overflows however many digits follow.
-  constexpr std::int64_t cap =
-      std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  // The magnitude stops growing two past the largest positive count, beyond
+  // either bound, so it never overflows however many digits follow.
+  constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t cap = largest + 2;
   std::int64_t magnitude = 0;
   for (; is_digit(*text); ++text) {
+    reading.any_digit = true;
     magnitude = std::min(magnitude * 10 + (*text - '0'), cap);
   }
-  if (negative) {
-    return static_cast<std::int32_t>(-magnitude);
-  }
-  return static_cast<std::int32_t>(std::min(
-      magnitude, std::int64_t{std::numeric_limits<std::int32_t>::max()}));
+  const std::int64_t bound = negative ? largest + 1 : largest;
+  reading.in_range = magnitude <= bound;
+  const std::int64_t saturated = std::min(magnitude, bound);
+  reading.value = static_cast<std::int32_t>(negative ? -saturated : saturated);
+  reading.rest = text;
+  return reading;
 }
 
 void scan_arguments(std::span<const char* const> arguments,
@@ -52,15 +55,15 @@ void scan_arguments(std::span<const char* const> arguments,
     switch (argument[1]) {
       case 'f':
       case 'F':
-        options.first_count = read_count(value);
+        options.first_count = read_count(value).value;
         break;
       case 's':
       case 'S':
-        options.sur_count = read_count(value);
+        options.sur_count = read_count(value).value;
         break;
       case 'n':
       case 'N':
-        options.name_count = read_count(value);
+        options.name_count = read_count(value).value;
         break;
       case 'g':
       case 'G':

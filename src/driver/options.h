@@ -17,10 +17,20 @@ struct NameOptions {
   char gender = 'M';             // 'm'/'M' male, 'f'/'F' female, else none
 };
 
-// Reads a decimal integer the way atoi does (leading white space, one optional
-// sign, digits up to the first non-digit; no digits reads 0), except that a
-// value beyond the 32-bit range saturates to the nearest bound.
-std::int32_t read_count(const char* text);
+// How a count such as the N of -nN reads: the way atoi reads it (leading
+// white space " \t\n\v\f\r", one optional sign, decimal digits up to the
+// first non-digit; no digits reads 0), except that a value beyond the
+// 32-bit range saturates to the nearest bound.
+struct CountReading {
+  std::int32_t value = 0;      // the count, saturated
+  bool any_digit = false;      // whether there was a digit at all
+  bool in_range = true;        // false when the number was saturated
+  const char* rest = nullptr;  // what follows the digits: ignored
+};
+
+// Reads the count at the start of `text`, which the scan and the warnings
+// about it both read this way.
+CountReading read_count(const char* text);
 
 // Applies the options among `arguments` (those after the program's name) to
 // `options`, in order, so a later one wins: -fN, -sN and -nN set the counts,

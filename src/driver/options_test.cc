@@ -14,42 +14,57 @@ namespace {
 constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
 
+// The value, whether there was a digit, whether the value is in range, and
+// where the rest starts: everything the scan and the warnings read.
 TEST(ReadCount, FollowsAtoiAndSaturates) {
   struct Case {
     std::string text;
     std::int32_t value;
+    bool any_digit;
+    bool in_range;
+    std::size_t rest;  // where the rest starts in `text`
   };
+  const std::string many_nines(1000, '9');
   for (const Case& c : {
-           Case{"3", 3},
-           Case{"+3", 3},
-           Case{"-3", -3},
-           Case{"0", 0},
-           Case{"-0", 0},
-           Case{"007", 7},
-           Case{" 7", 7},
-           Case{"\t\n\v\f\r 7", 7},
-           Case{"3x", 3},
-           Case{"12 34", 12},
-           Case{"", 0},
-           Case{"x", 0},
-           Case{"-", 0},
-           Case{"- 3", 0},
-           Case{"+-3", 0},
-           Case{"--3", 0},
+           Case{"3", 3, true, true, 1},
+           Case{"+3", 3, true, true, 2},
+           Case{"-3", -3, true, true, 2},
+           Case{"0", 0, true, true, 1},
+           Case{"-0", 0, true, true, 2},
+           Case{"007", 7, true, true, 3},
+           Case{" 7", 7, true, true, 2},
+           Case{"\t\n\v\f\r 7", 7, true, true, 7},
+           Case{"3x", 3, true, true, 1},
+           Case{"12 34", 12, true, true, 2},
+           Case{"", 0, false, true, 0},
+           Case{"x", 0, false, true, 0},
+           Case{"=5", 0, false, true, 0},
+           Case{"-", 0, false, true, 1},
+           Case{" +x", 0, false, true, 2},
+           Case{"- 3", 0, false, true, 1},
+           Case{"+-3", 0, false, true, 1},
+           Case{"--3", 0, false, true, 1},
            Case{"\xa0"
                 "3",
-                0},  // not white space in the C locale
-           Case{"2147483647", MAX},
-           Case{"2147483648", MAX},
-           Case{"99999999999", MAX},
-           Case{"-2147483648", MIN},
-           Case{"-2147483649", MIN},
-           Case{"-99999999999", MIN},
-           Case{std::string(1000, '9'), MAX},
-           Case{"-" + std::string(1000, '9'), MIN},
-           Case{std::string(1000, '0') + "42", 42},
+                0, false, true, 0},  // not white space in the C locale
+           Case{"2147483647", MAX, true, true, 10},
+           Case{"2147483648", MAX, true, false, 10},
+           Case{"2147483649", MAX, true, false, 10},
+           Case{"99999999999", MAX, true, false, 11},
+           Case{"-2147483648", MIN, true, true, 11},
+           Case{"-2147483649", MIN, true, false, 11},
+           Case{"-2147483650", MIN, true, false, 11},
+           Case{"-99999999999", MIN, true, false, 12},
+           Case{"21474836470", MAX, true, false, 11},
+           Case{many_nines + "x", MAX, true, false, 1000},
+           Case{"-" + many_nines, MIN, true, false, 1001},
+           Case{std::string(1000, '0') + "42", 42, true, true, 1002},
        }) {
-    EXPECT_EQ(read_count(c.text.c_str()), c.value) << '"' << c.text << '"';
+    const CountReading reading = read_count(c.text.c_str());
+    EXPECT_EQ(reading.value, c.value) << '"' << c.text << '"';
+    EXPECT_EQ(reading.any_digit, c.any_digit) << '"' << c.text << '"';
+    EXPECT_EQ(reading.in_range, c.in_range) << '"' << c.text << '"';
+    EXPECT_EQ(reading.rest, c.text.c_str() + c.rest) << '"' << c.text << '"';
   }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdarg>
-#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -58,44 +57,9 @@ struct Written {
   const char* value = nullptr;
 };
 
-// How the short scan reads the value of -fN, -sN or -nN, as atoi would.
-struct CountReading {
-  bool any_digit = false;  // no digits reads 0
-  bool in_range = true;    // else the value saturates
-  const char* rest = "";   // what follows the number: ignored
-};
-
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-CountReading read_count_text(const char* text) {
-  CountReading reading;
-  while (is_space(*text)) {
-    ++text;
-  }
-  const bool negative = *text == '-';
-  if (*text == '-' || *text == '+') {
-    ++text;
-  }
-  constexpr std::uint64_t LARGEST = 2147483647;
-  std::uint64_t magnitude = 0;
-  for (; is_digit(*text); ++text) {
-    reading.any_digit = true;
-    magnitude = std::min<std::uint64_t>(
-        magnitude * 10 + static_cast<std::uint64_t>(*text - '0'), LARGEST + 2);
-  }
-  reading.in_range = magnitude <= LARGEST + (negative ? 1 : 0);
-  reading.rest = text;
-  return reading;
-}
-
 // Whether `text` reads whole as a count, as written.
 bool is_clean_count(const char* text) {
-  const CountReading reading = read_count_text(text);
+  const CountReading reading = read_count(text);
   return reading.any_digit && reading.in_range && *reading.rest == '\0';
 }
 
@@ -370,8 +334,8 @@ class Warner {
     if (is_clean_count(value)) {
       return;
     }
-    const CountReading reading = read_count_text(value);
-    const int read = read_count(value);
+    const CountReading reading = read_count(value);
+    const int read = reading.value;
     if (!meant.empty()) {
       say("'%s' is read as -%c%d; did you mean '-%s'?", clip(argument), letter,
           read, clip(argument));
