@@ -21,13 +21,13 @@ namespace {
 constexpr std::uint64_t LINES_PER_ITERATION = 1 << 20;
 
 void BM_ComposeName(benchmark::State& state) {
-  const auto first_count = static_cast<std::int32_t>(state.range(0));
-  const auto sur_count = static_cast<std::int32_t>(state.range(1));
+  const auto given_count = static_cast<std::int32_t>(state.range(0));
+  const auto surname_count = static_cast<std::int32_t>(state.range(1));
   char storage[namedice::NAME_LINE_CAPACITY];
   namedice::NameLine line{storage, 0};
   namedice::Dice dice(1);
   for (auto _ : state) {
-    namedice::compose_name(dice, &line, 'M', first_count, sur_count);
+    namedice::compose_name(dice, &line, 'M', given_count, surname_count);
     benchmark::DoNotOptimize(line);
   }
   state.SetItemsProcessed(state.iterations());

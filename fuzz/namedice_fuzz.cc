@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const bool listed_text = style.format == namedice::Format::text &&
                            style.form == namedice::Form::listed &&
                            shape.gender != namedice::Gender::mixed;
-  const bool composes = options.first_count >= 1 && options.sur_count >= 1;
+  const bool composes = options.given_count >= 1 && options.surname_count >= 1;
   namedice::Dice general_dice(state);
   namedice::Dice model_dice(state);
   for (std::uint64_t i = 0; i < long_options.skip; ++i) {
@@ -171,8 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const char letter = shape.gender == namedice::Gender::male     ? 'M'
                         : shape.gender == namedice::Gender::female ? 'F'
                                                                    : 'x';
-    namedice::compose_name(general_dice, &general, letter, options.first_count,
-                           options.sur_count);
+    namedice::compose_name(general_dice, &general, letter, options.given_count,
+                           options.surname_count);
     check(line == general.view(), "the run loop composes as compose_name()",
           line);
   }

@@ -134,8 +134,8 @@ std::string expected_output(std::time_t seconds,
   namedice::NameLine line{storage, 0};
   namedice::Dice dice(namedice::seed_from_time(seconds));
   const auto next_line = [&] {
-    namedice::compose_name(dice, &line, options.gender, options.first_count,
-                           options.sur_count);
+    namedice::compose_name(dice, &line, options.gender, options.given_count,
+                           options.surname_count);
     return std::string(line.view()) + '\n';
   };
   if (argv.size() <= 1) {

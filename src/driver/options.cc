@@ -55,11 +55,11 @@ void scan_arguments(std::span<const char* const> arguments,
     switch (argument[1]) {
       case 'f':
       case 'F':
-        options.first_count = read_count(value).value;
+        options.given_count = read_count(value).value;
         break;
       case 's':
       case 'S':
-        options.sur_count = read_count(value).value;
+        options.surname_count = read_count(value).value;
         break;
       case 'n':
       case 'N':

@@ -11,10 +11,10 @@
 #include "namedice/namedice.h"
 
 struct NameOptions {
-  std::int32_t name_count = 1;   // lines to print
-  std::int32_t first_count = 1;  // given names per line
-  std::int32_t sur_count = 1;    // surnames per line
-  char gender = 'M';             // 'm'/'M' male, 'f'/'F' female, else none
+  std::int32_t name_count = 1;     // lines to print
+  std::int32_t given_count = 1;    // given names per line
+  std::int32_t surname_count = 1;  // surnames per line
+  char gender = 'M';               // 'm'/'M' male, 'f'/'F' female, else none
 };
 
 // How a count such as the N of -nN reads: the way atoi reads it (leading

@@ -70,14 +70,14 @@ TEST(ReadCount, FollowsAtoiAndSaturates) {
 
 TEST(ScanArguments, TakesAMebibyteArgument) {
   const std::string digits(1 << 20, '7');
-  const std::string first = "-f" + digits;
+  const std::string given = "-f" + digits;
   const std::string gender = "-g" + digits;
   const std::string ignored = "-x" + digits;
   NameOptions options;
   scan_arguments(
-      std::vector<const char*>{first.c_str(), gender.c_str(), ignored.c_str()},
+      std::vector<const char*>{given.c_str(), gender.c_str(), ignored.c_str()},
       options);
-  EXPECT_EQ(options.first_count, MAX);
+  EXPECT_EQ(options.given_count, MAX);
   EXPECT_EQ(options.gender, '7');
   EXPECT_EQ(options.name_count, 1);
 }
@@ -100,12 +100,12 @@ TEST_P(ScanArguments, SetsTheOptions) {
   scan_arguments(GetParam().arguments, options);
   const NameOptions& expected = GetParam().expected;
   EXPECT_EQ(options.name_count, expected.name_count);
-  EXPECT_EQ(options.first_count, expected.first_count);
-  EXPECT_EQ(options.sur_count, expected.sur_count);
+  EXPECT_EQ(options.given_count, expected.given_count);
+  EXPECT_EQ(options.surname_count, expected.surname_count);
   EXPECT_EQ(options.gender, expected.gender);
 }
 
-// Expected options are {name_count, first_count, sur_count, gender}.
+// Expected options are {name_count, given_count, surname_count, gender}.
 INSTANTIATE_TEST_SUITE_P(
     Table, ScanArguments,
     testing::Values(

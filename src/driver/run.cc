@@ -125,7 +125,7 @@ std::errc write_version(std::FILE* out) {
 namedice::Shape shape_of(const NameOptions& options,
                          std::optional<namedice::Gender> gender) {
   return {gender ? *gender : namedice::gender_of_letter(options.gender),
-          options.first_count, options.sur_count};
+          options.given_count, options.surname_count};
 }
 
 namespace {

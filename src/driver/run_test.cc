@@ -171,8 +171,8 @@ TEST(PrintNames, CountsBelowOne) {
            Case{{2, -3, 1, 'x'}, "\n\n"},
        }) {
     EXPECT_EQ(names_for(1, c.options), c.text)
-        << c.options.name_count << ' ' << c.options.first_count << ' '
-        << c.options.sur_count;
+        << c.options.name_count << ' ' << c.options.given_count << ' '
+        << c.options.surname_count;
   }
 }
 

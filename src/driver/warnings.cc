@@ -38,8 +38,8 @@ namespace {
 // What each option sets; a later argument for the same field overrides an
 // earlier one.
 enum Field : std::size_t {
-  FIRST_COUNT,
-  SUR_COUNT,
+  GIVEN_COUNT,
+  SURNAME_COUNT,
   NAME_COUNT,
   GENDER,
   SEED,
@@ -136,10 +136,10 @@ Field field_of(char letter) {
   switch (letter) {
     case 'f':
     case 'F':
-      return FIRST_COUNT;
+      return GIVEN_COUNT;
     case 's':
     case 'S':
-      return SUR_COUNT;
+      return SURNAME_COUNT;
     case 'n':
     case 'N':
       return NAME_COUNT;
