@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +82,32 @@ TEST(ScanArguments, TakesAMebibyteArgument) {
   EXPECT_EQ(options.given_count, MAX);
   EXPECT_EQ(options.gender, '7');
   EXPECT_EQ(options.name_count, 1);
+}
+
+// Short arguments, each in a heap block of exactly its length and
+// terminator, so that a read past the end is one AddressSanitizer reports:
+// string literals and std::string leave spare bytes after the terminator.
+// None of them sets an option.
+TEST(ScanArguments, ReadsShortArgumentsNoFurtherThanTheirEnd) {
+  std::vector<std::unique_ptr<char[]>> blocks;
+  std::vector<const char*> arguments;
+  for (const char* text : {"-", "", "-f", "-s", "-n", "-g", "-G", "-x", "--",
+                           "f", "-F", "-N", "-S"}) {
+    const std::size_t size = std::strlen(text) + 1;
+    blocks.push_back(std::make_unique<char[]>(size));
+    std::memcpy(blocks.back().get(), text, size);
+    arguments.push_back(blocks.back().get());
+  }
+  NameOptions options;
+  scan_arguments(arguments, options);
+  const NameOptions unchanged;
+  EXPECT_EQ(options.name_count, unchanged.name_count);
+  EXPECT_EQ(options.given_count, unchanged.given_count);
+  EXPECT_EQ(options.surname_count, unchanged.surname_count);
+  EXPECT_EQ(options.gender, unchanged.gender);
+  const LongOptions long_options = scan_long_options(arguments);
+  EXPECT_EQ(long_options.action, LongOptions::Action::run);
+  EXPECT_EQ(long_options.gender, std::nullopt);
 }
 
 struct ScanCase {
@@ -261,7 +289,11 @@ TEST(ScanLongOptions, GenderSkipUniqueAndHeader) {
            Case{{"--gender=mixed"}, Gender::mixed},
            Case{{"--gender", "female", "-n2"}, Gender::female},
            Case{{"--gender=male", "--gender=none"}, Gender::none},
+           // A -gC in either case of the letter, whatever C is.
            Case{{"--gender=mixed", "-gf"}, std::nullopt},
+           Case{{"--gender=mixed", "-GF"}, std::nullopt},
+           Case{{"--gender=female", "-Gx"}, std::nullopt},
+           Case{{"--gender", "none", "-Gm", "-n2"}, std::nullopt},
            Case{{"-gf", "--gender=mixed"}, Gender::mixed},
            Case{{"--gender=mixed", "-g"}, Gender::mixed},  // -g alone: nothing
            Case{{"--skip=0"}, std::nullopt, 0},
