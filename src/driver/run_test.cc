@@ -176,4 +176,45 @@ TEST(PrintNames, CountsBelowOne) {
   }
 }
 
+// With --header, a header line that cannot be written ends the run with its
+// error, before any name is rolled or written.
+TEST(PrintNames, StopsAtAHeaderItCannotWrite) {
+  using namedice::Form;
+  using namedice::Format;
+  struct Case {
+    namedice::Style style;
+    bool unique;
+  };
+  for (const Case& c : {Case{{Format::csv, Form::listed}, false},
+                        Case{{Format::tsv, Form::plain}, false},
+                        Case{{Format::csv, Form::plain}, true},
+                        Case{{Format::tsv, Form::listed}, true}}) {
+    LongOptions long_options;
+    long_options.style = c.style;
+    long_options.unique = c.unique;
+    long_options.header = true;
+    const NameOptions options{5, 1, 1, 'M'};
+    SCOPED_TRACE(testing::Message()
+                 << static_cast<int>(c.style.format) << ' ' << c.unique);
+
+    FailingStream failing;
+    ASSERT_NE(failing.get(), nullptr);
+    Dice dice(1);
+    EXPECT_NE(print_names(failing.get(), dice, options, long_options),
+              std::errc{});
+    EXPECT_EQ(dice, Dice(1));
+
+    // Writes after the failed one would be kept: there are none.
+    FlakyStream flaky;
+    if (flaky.get() == nullptr) {
+      continue;  // not on glibc
+    }
+    Dice flaky_dice(1);
+    EXPECT_NE(print_names(flaky.get(), flaky_dice, options, long_options),
+              std::errc{});
+    EXPECT_EQ(flaky.written(), "");
+    EXPECT_EQ(flaky_dice, Dice(1));
+  }
+}
+
 }  // namespace
