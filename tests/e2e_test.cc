@@ -16,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -659,6 +660,109 @@ TEST(Namedice, RefusesBadValues) {
     EXPECT_EQ(result.exit_code, 2) << c.arguments[0];
     EXPECT_EQ(result.out, "") << c.arguments[0];
     EXPECT_EQ(as_text(result.err), "namedice: " + c.message);
+  }
+}
+
+// A -gC after --gender sets the gender, in either case of the letter: the
+// run prints what it prints with the -gC alone.
+TEST(Namedice, AShortGenderOverridesAnEarlierGenderOption) {
+  struct Case {
+    std::vector<std::string> overridden;
+    std::vector<std::string> alone;
+  };
+  for (const Case& c : {
+           Case{{"--gender=mixed", "-GF"}, {"-gF"}},
+           Case{{"--gender=mixed", "-gf"}, {"-gf"}},
+           Case{{"--gender=female", "-Gx"}, {"-gx"}},
+           Case{{"--gender", "none", "-GM"}, {"-GM"}},
+       }) {
+    std::vector<std::string> overridden = {"namedice", "--seed=5", "-n200"};
+    overridden.insert(overridden.end(), c.overridden.begin(),
+                      c.overridden.end());
+    std::vector<std::string> alone = {"namedice", "--seed=5", "-n200"};
+    alone.insert(alone.end(), c.alone.begin(), c.alone.end());
+    const ProcessResult with_gender = run_program(overridden);
+    const ProcessResult without = run_program(alone);
+    SCOPED_TRACE(c.overridden.back());
+    EXPECT_EQ(with_gender.exit_code, 0);
+    EXPECT_EQ(without.exit_code, 0);
+    EXPECT_EQ(lines_of(as_text(without.out)).size(), 200U);
+    EXPECT_EQ(with_gender.out, without.out);
+  }
+}
+
+// --unique takes every distinct name a shape has, and refuses one more:
+// with -gx there are 271 surnames ("Heinemann" is listed twice), in the
+// default shape 27100 names.
+TEST(Namedice, UniqueTakesAllTheDistinctNamesAndNoMore) {
+  using namedice::Form;
+  using namedice::Format;
+  using namedice::Gender;
+  struct Case {
+    std::vector<std::string> options;
+    std::uint64_t skip;
+    std::uint64_t count;
+    namedice::Shape shape;
+    namedice::Style style;
+  };
+  for (const Case& c : {
+           Case{{"-gx", "-n271"}, 0, 271, {Gender::none, 1, 1}, {}},
+           Case{{"--skip=200", "-gx", "-n71"},
+                200,
+                71,
+                {Gender::none, 1, 1},
+                {}},
+           Case{{"-n27100"}, 0, 27100, {}, {}},
+           Case{{"-n27100", "--plain", "--format=csv"},
+                0,
+                27100,
+                {},
+                {Format::csv, Form::plain}},
+       }) {
+    std::vector<std::string> argv = {"namedice", "--seed=2026", "--unique"};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    std::string expected;
+    namedice::Dice dice(2026);
+    ASSERT_EQ(namedice::write_distinct_names(
+                  [&expected](std::string_view block) {
+                    expected += block;
+                    return true;
+                  },
+                  dice, c.skip, c.count, c.shape, c.style),
+              std::errc{});
+    const ProcessResult result = run_program(argv);
+    SCOPED_TRACE(c.options[0]);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "");
+    const std::vector<std::string> lines = lines_of(as_text(result.out));
+    EXPECT_EQ(lines.size(), c.count);
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(),
+              c.count);
+    EXPECT_EQ(as_text(result.out), expected);
+  }
+
+  struct TooMany {
+    std::vector<std::string> options;
+    std::string message;
+  };
+  for (const TooMany& c : {
+           TooMany{{"-gx", "-n272"},
+                   "namedice: --unique: these options give only 271 distinct "
+                   "names, fewer than the 272 asked for\n"},
+           TooMany{{"--skip=200", "-gx", "-n72"},
+                   "namedice: --unique: these options give only 271 distinct "
+                   "names, fewer than the 272 asked for\n"},
+           TooMany{{"-n27101"},
+                   "namedice: --unique: these options give only 27100 "
+                   "distinct names, fewer than the 27101 asked for\n"},
+       }) {
+    std::vector<std::string> argv = {"namedice", "--seed=2026", "--unique"};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    const ProcessResult result = run_program(argv);
+    SCOPED_TRACE(c.options.back());
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(as_text(result.err), c.message);
   }
 }
 
