@@ -20,19 +20,21 @@
 // may run at the same time on different threads; one Dice must not be used
 // by two threads at once.
 //
-// Errors: write_names() returns a std::errc, std::errc{} when all went well,
-// as std::to_chars() does. No call throws but name_text(), which may throw
-// std::bad_alloc. Values out of range have the results documented at each
-// call.
+// Errors: the calls that can fail return a std::errc, std::errc{} when all
+// went well, as std::to_chars() does. No call throws but name_text(), which
+// may throw std::bad_alloc. Values out of range have the results documented at
+// each call.
 
 #ifndef NAMEDICE_NAMEDICE_H_
 #define NAMEDICE_NAMEDICE_H_
 
 #include <array>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <iosfwd>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -54,6 +56,15 @@ std::string_view version() noexcept;
 // A Dice is a plain 4-byte value: copying it copies its place in the stream,
 // so a copy and its original roll the same from there on, each on its own.
 // Two Dice compare equal when they will roll the same.
+//
+// Independent streams (a name per record, per level, per player): seeds
+// next to each other start alike, as the first draw changes little from
+// one seed to the next (the first given names of seeds 0 to 999 are only 11
+// distinct names). Either keep one seed and take record K as the K-th name
+// of its stream (skip_names(dice, K), O(log K) for most shapes), or seed
+// each stream with Dice::for_stream(K), which mixes K first (the first given
+// names of streams 0 to 999 are then 100 distinct names, as many as 1,000
+// independent rolls give).
 class Dice {
  public:
   // A generator at the start of the stream of `seed`.
@@ -63,6 +74,19 @@ class Dice {
   // 1970-01-01 00:00:00 UTC, cut to their low 32 bits. Dice made in the same
   // second roll the same.
   static Dice from_clock() noexcept;
+
+  // A generator for stream `key` of many: seeded with the low 32 bits of
+  // the splitmix64 finaliser of `key` (z = key + 0x9E3779B97F4A7C15;
+  // z = (z ^ z >> 30) * 0xBF58476D1CE4E5B9; z = (z ^ z >> 27) *
+  // 0x94D049BB133111EB; z ^ z >> 31), so that streams next to each other
+  // roll unlike each other. The same key gives the same stream in every
+  // version.
+  static constexpr Dice for_stream(std::uint64_t key) noexcept {
+    std::uint64_t z = key + 0x9E3779B97F4A7C15U;
+    z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9U;
+    z = (z ^ (z >> 27U)) * 0x94D049BB133111EBU;
+    return Dice(static_cast<std::uint32_t>(z ^ (z >> 31U)));
+  }
 
   // Steps once and returns the draw, 0 to 32767.
   constexpr std::uint16_t draw() noexcept {
@@ -167,35 +191,144 @@ struct Style {
 // characters each with their space, and one more carries it past.
 inline constexpr std::size_t MAX_NAME_PARTS = 60;
 
-// One name as its parts, each a view of an entry of the built-in lists (or
-// of its plain form) that stays valid for the life of the program.
+namespace detail {
+// The texts of the built-in entries in `form`, by their place in the lists
+// (male given names, female given names, surnames, one after another).
+const std::string_view* entry_texts(Form form) noexcept;
+class NameAccess;  // how the library fills a Name
+}  // namespace detail
+
+// One name as its parts: a value of 124 bytes (each part is the 2-byte place
+// of its entry in the built-in lists), cheap to copy, with no pointer into
+// anything but the lists themselves, which live as long as the program.
 class Name {
  public:
-  std::span<const std::string_view> given() const noexcept {
-    return {parts_.data(), given_count_};
+  // Some parts of a name, in order: a random-access range of
+  // std::string_view, each a text of the built-in lists (or of its plain
+  // form), valid for the life of the program. Valid while the Name is.
+  class Parts {
+   public:
+    class iterator {
+     public:
+      using iterator_category = std::random_access_iterator_tag;
+      using value_type = std::string_view;
+      using difference_type = std::ptrdiff_t;
+      using pointer = void;
+      using reference = std::string_view;
+
+      iterator() = default;
+      std::string_view operator*() const noexcept { return texts_[*place_]; }
+      std::string_view operator[](difference_type n) const noexcept {
+        return texts_[place_[n]];
+      }
+      iterator& operator++() noexcept { return ++place_, *this; }
+      iterator operator++(int) noexcept { return {place_++, texts_}; }
+      iterator& operator--() noexcept { return --place_, *this; }
+      iterator operator--(int) noexcept { return {place_--, texts_}; }
+      iterator& operator+=(difference_type n) noexcept {
+        return place_ += n, *this;
+      }
+      iterator& operator-=(difference_type n) noexcept {
+        return place_ -= n, *this;
+      }
+      friend iterator operator+(iterator i, difference_type n) noexcept {
+        return i += n;
+      }
+      friend iterator operator+(difference_type n, iterator i) noexcept {
+        return i += n;
+      }
+      friend iterator operator-(iterator i, difference_type n) noexcept {
+        return i -= n;
+      }
+      friend difference_type operator-(iterator a, iterator b) noexcept {
+        return a.place_ - b.place_;
+      }
+      friend bool operator==(iterator a, iterator b) noexcept {
+        return a.place_ == b.place_;
+      }
+      friend auto operator<=>(iterator a, iterator b) noexcept {
+        return a.place_ <=> b.place_;
+      }
+
+     private:
+      friend class Parts;
+      iterator(const std::uint16_t* place,
+               const std::string_view* texts) noexcept
+          : place_(place), texts_(texts) {}
+
+      const std::uint16_t* place_ = nullptr;
+      const std::string_view* texts_ = nullptr;
+    };
+
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    std::string_view operator[](std::size_t i) const noexcept {
+      return texts_[places_[i]];
+    }
+    iterator begin() const noexcept { return {places_, texts_}; }
+    iterator end() const noexcept { return {places_ + size_, texts_}; }
+
+   private:
+    friend class Name;
+    Parts(const std::uint16_t* places, std::size_t size,
+          const std::string_view* texts) noexcept
+        : places_(places), size_(size), texts_(texts) {}
+
+    const std::uint16_t* places_;
+    std::size_t size_;
+    const std::string_view* texts_;
+  };
+
+  // An empty name: no parts, as a refused shape rolls.
+  Name() = default;
+
+  Parts given() const noexcept {
+    return {places_.data(), given_count_, detail::entry_texts(form_)};
   }
-  std::span<const std::string_view> surnames() const noexcept {
-    return {parts_.data() + given_count_, surname_count_};
+  Parts surnames() const noexcept {
+    return {places_.data() + given_count_, surname_count_,
+            detail::entry_texts(form_)};
   }
-  // Whether the name is refused: a count of its shape was below 1.
+  // Whose given names these are: male or female (a mixed roll says which),
+  // none when the name has none.
+  Gender gender() const noexcept {
+    if (given_count_ == 0) {
+      return Gender::none;
+    }
+    return places_[0] < MALE_NAMES ? Gender::male : Gender::female;
+  }
+  // The form its texts are in.
+  Form form() const noexcept { return form_; }
+  // Whether the name has no parts: a count of its shape was below 1.
   bool empty() const noexcept { return given_count_ + surname_count_ == 0; }
 
+  // Names are equal when they read the same: the same given names and the
+  // same surnames, text for text, whatever their form. Such names are one
+  // name to write_distinct_names() and roll_distinct_names().
+  friend bool operator==(const Name& a, const Name& b) noexcept;
+
  private:
-  friend Name roll_name(Dice& dice, const Shape& shape, Form form) noexcept;
+  friend class detail::NameAccess;
+  static constexpr std::uint16_t MALE_NAMES = 100;
 
-  std::array<std::string_view, MAX_NAME_PARTS> parts_{};
-  std::size_t given_count_ = 0;
-  std::size_t surname_count_ = 0;
+  std::array<std::uint16_t, MAX_NAME_PARTS> places_{};  // given names first
+  std::uint8_t given_count_ = 0;
+  std::uint8_t surname_count_ = 0;
+  Form form_ = Form::listed;
 };
+static_assert(sizeof(Name) == 2 * MAX_NAME_PARTS + 4);
 
-// Rolls one name: one roll per part, given names first. Costs its rolls and
-// no allocation.
+// Rolls one name: one roll per part, given names first, exactly the parts
+// of the line write_names() writes for the same rolls. Costs its rolls and
+// no allocation: some 1.2 times the instructions of a name of
+// write_names().
 Name roll_name(Dice& dice, const Shape& shape = {},
                Form form = Form::listed) noexcept;
 
 // Rolls one name and returns it written in `style`, without a line end:
-// exactly the line write_names() writes for it. Throws std::bad_alloc when
-// memory runs out (the dice may then have rolled).
+// exactly the line write_names() writes for it. Allocates only the string
+// (none where it fits the string itself); throws std::bad_alloc when memory
+// runs out (the dice may then have rolled).
 std::string name_text(Dice& dice, const Shape& shape = {},
                       const Style& style = {});
 
@@ -205,10 +338,31 @@ template <class Callback>
 concept BlockCallback =
     std::is_invocable_r_v<bool, Callback&, std::string_view>;
 
+// Marks a parameter whose argument the result refers to, so that clang
+// warns where the result outlives it (-Wdangling).
+#if defined(__clang__) && defined(__has_cpp_attribute)
+#if __has_cpp_attribute(clang::lifetimebound)
+#define NAMEDICE_LIFETIMEBOUND [[clang::lifetimebound]]
+#endif
+#endif
+#ifndef NAMEDICE_LIFETIMEBOUND
+#define NAMEDICE_LIFETIMEBOUND
+#endif
+
 // Where write_names() sends its text: blocks of whole lines, in order. A
-// Sink refers to its target and does not own it; make one where it is used,
-// as an argument. Its constructors are implicit, so that a FILE*, a stream
-// or a callable goes where a Sink is taken.
+// Sink refers to its target (a FILE*, a stream, a callable) and does not
+// own it: the target must outlive every use of the Sink. Make one where it
+// is used, as the argument of a call, where a temporary callable lives
+// until the call returns:
+//
+//   write_names([&out](std::string_view b) { out += b; return true; },
+//               dice, 3);
+//
+// A Sink kept in a variable must refer to a callable that outlives it;
+// clang warns (-Wdangling) where it refers to a temporary that does not. Its
+// constructors are implicit, so that a FILE*, a stream or a callable goes
+// where a Sink is taken; it can be copied but not assigned, so that it
+// never comes to refer to another target.
 class Sink {
  public:
   // Writes with fwrite and ends the call with fflush. A failed write stops
@@ -220,7 +374,7 @@ class Sink {
 
   // Writes to the stream and ends the call with a flush. A stream that is
   // or goes bad, or throws, fails the call with std::errc::io_error.
-  Sink(std::ostream& stream) noexcept;
+  Sink(std::ostream& stream NAMEDICE_LIFETIMEBOUND) noexcept;
 
   // Calls `callback(std::string_view block)` for each block, which returns
   // true to go on or false to stop the call with
@@ -228,18 +382,26 @@ class Sink {
   // and is valid only during the callback. The callback must not throw: an
   // exception from it ends the program (std::terminate).
   template <BlockCallback Callback>
-  Sink(Callback&& callback) noexcept
+  Sink(Callback&& callback NAMEDICE_LIFETIMEBOUND) noexcept
       : target_(const_cast<void*>(
             static_cast<const void*>(std::addressof(callback)))),
         write_(&call<std::remove_reference_t<Callback>>) {}
 
- private:
-  friend std::errc write_names(Sink sink, Dice& dice, std::uint64_t count,
-                               const Shape& shape, const Style& style);
-  friend std::errc write_distinct_names(Sink sink, Dice& dice,
-                                        std::uint64_t skip, std::uint64_t count,
-                                        const Shape& shape, const Style& style);
+  Sink(const Sink&) noexcept = default;
+  Sink& operator=(const Sink&) = delete;
 
+  // Hands `block` to the target: std::errc{} or the target's error.
+  std::errc write(std::string_view block) const noexcept {
+    return write_(target_, block);
+  }
+  // Ends a call: flushes what the target holds, where it holds anything.
+  std::errc flush() const noexcept {
+    return flush_ != nullptr ? flush_(target_) : std::errc{};
+  }
+  // Whether the sink has a target (a null FILE* has none).
+  bool valid() const noexcept { return write_ != nullptr; }
+
+ private:
   using Write = std::errc (*)(void* target, std::string_view block);
   using Flush = std::errc (*)(void* target);
 
@@ -284,23 +446,35 @@ std::optional<std::uint64_t> distinct_names(const Shape& shape = {},
 // dice ends just past the last name taken, skipped or written.
 //
 // Costs: every name rolled is looked up in a hash table allocated at once
-// for skip + count names (or distinct_names(), if fewer): 5 to 10 bytes a
-// name where a name's parts fit a 32-bit key (-f2 -s2 does), 10 to 20
-// otherwise; names too long for a 64-bit key are told apart by a
-// fingerprint and, where fingerprints agree, by rolling the kept name
-// again. A million
-// distinct default-style -f2 -s2 names take about 2.6 times as long as
-// write_names(). Returns, besides write_names()'s errors:
-// std::errc::result_out_of_range, before any roll, when distinct_names() is
-// below skip + count, or once the dice's stream has shown every name it
-// holds (after 2^32 names) without reaching skip + count; and
-// std::errc::not_enough_memory, before any roll, when the table cannot be
-// allocated.
+// for skip + count names (or distinct_names(), if fewer), 8 bytes a slot,
+// 10 to 20 bytes a name. A slot keeps the dice state a name was rolled from
+// and a fingerprint of its parts; where fingerprints agree, the kept name is
+// rolled again and compared part by part. A million distinct names take
+// about 2.5 times as long as write_names() writes a million. Returns,
+// besides write_names()'s errors: std::errc::result_out_of_range, before
+// any roll, when distinct_names() is below skip + count, or once the dice's
+// stream has shown every name it holds (after 2^32 names) without reaching
+// skip + count; and std::errc::not_enough_memory, before any roll, when the
+// table cannot be allocated.
 [[nodiscard]] std::errc write_distinct_names(Sink sink, Dice& dice,
                                              std::uint64_t skip,
                                              std::uint64_t count,
                                              const Shape& shape = {},
                                              const Style& style = {});
+
+// The names write_distinct_names() writes, as values: fills `names` with
+// the names that follow the first `skip` distinct names of the stream, each
+// unlike every name before it (no two of them are ==), in `form`. The same
+// costs and errors as write_distinct_names(); after an error the contents
+// of `names` are unspecified.
+//
+//   std::array<namedice::Name, 12> cast;
+//   std::errc error = namedice::roll_distinct_names(
+//       dice, 0, cast, {.gender = namedice::Gender::mixed});
+[[nodiscard]] std::errc roll_distinct_names(Dice& dice, std::uint64_t skip,
+                                            std::span<Name> names,
+                                            const Shape& shape = {},
+                                            Form form = Form::listed) noexcept;
 
 // Moves `dice` past `count` names, as rolling and dropping them would. For
 // shapes whose names all take the same number of rolls (no name can reach

@@ -5,6 +5,7 @@
 #define NAMEDICE_DICE_DICE_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 
@@ -52,6 +53,14 @@ inline std::uint16_t roll_die(Dice& dice, std::uint16_t sides) {
 template <std::uint16_t sides>
 std::uint16_t roll_die(Dice& dice) {
   return DIE_FACES<sides>[dice.draw()];
+}
+
+// The face less 1, the entry of a list of `sides` entries a roll picks:
+// wide before the subtraction, so that an index scaled from it folds the 1
+// into the address.
+template <std::uint16_t sides>
+std::size_t roll_entry(Dice& dice) {
+  return std::size_t{DIE_FACES<sides>[dice.draw()]} - 1;
 }
 
 }  // namespace namedice

@@ -3,7 +3,7 @@
 // (namedice.cc), so that a program that does not call these does not load
 // the C++ runtime library.
 
-#include <memory>
+#include <array>
 #include <ostream>
 
 #include "namedice/namedice.h"
@@ -39,15 +39,10 @@ Sink::Sink(std::ostream& stream) noexcept
     : target_(&stream), write_(&write_stream), flush_(&flush_stream) {}
 
 std::string name_text(Dice& dice, const Shape& shape, const Style& style) {
-  // Default-initialised, as make_unique_for_overwrite() would (which the
-  // libc++ of Debian's Emscripten lacks): the bytes are written before read.
-  const std::unique_ptr<LineBlock> block(new LineBlock);
-  block->used = 0;
-  std::uint64_t lines = 1;
-  compose_lines(*block, lines, dice, LinePlan(shape, style));
-  std::string_view line = block->text();
-  line.remove_suffix(1);  // its newline
-  return std::string(line);
+  std::array<char, LINE_ROOM> line;
+  const std::size_t length = compose_line(
+      line.data(), dice, LinePlan(shape, style.form), style.format);
+  return std::string(line.data(), length - 1);  // without its newline
 }
 
 }  // namespace namedice

@@ -1,26 +1,32 @@
-// The public calls of namedice/namedice.h, over the lines of names/names.h.
+// The public calls of namedice/namedice.h, over the lines of names/ and the
+// distinct runs of distinct/.
 //
 // Nothing in this file needs the C++ runtime library (libstdc++), only the C
-// library: a program that calls only these does not load it at start, which
-// costs 1.5 ms of the namedice program's 2.1 ms start-up and 1.6 M of the
-// 35 M instructions of a million names. The calls that take or give C++
-// library objects (a std::ostream, a std::string) are in cpp_library.cc.
+// library, so that a program that calls only these does not load it at
+// start (bench/budgets.txt). The calls that take or give C++ library
+// objects (a std::ostream, a std::string) are in cpp_library.cc.
 
 #include "namedice/namedice.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <tuple>
+#include <cstring>
 
 #if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 #endif
 
+#include "distinct/distinct.h"
 #include "library/stream_errors.h"
-#include "names/distinct.h"
 #include "names/names.h"
+#include "names/plain_names.h"
 
 namespace namedice {
 
@@ -35,6 +41,28 @@ std::errc stream_write_error() noexcept {
 #endif
   return std::errc{errno != 0 ? errno : EIO};
 }
+
+namespace detail {
+
+const std::string_view* entry_texts(Form form) noexcept {
+  return form == Form::plain ? plain_table.data() : name_table.data();
+}
+
+// Fills a Name from a line's entries.
+class NameAccess {
+ public:
+  static_assert(Name::MALE_NAMES == MALE_FIRST_NAMES_SIZE);
+
+  static void fill(Name& name, const LineEntries& line, Form form) {
+    std::memcpy(name.places_.data(), line.places.data(),
+                line.size * sizeof(std::uint16_t));
+    name.given_count_ = line.given;
+    name.surname_count_ = static_cast<std::uint8_t>(line.size - line.given);
+    name.form_ = form;
+  }
+};
+
+}  // namespace detail
 
 namespace {
 
@@ -53,6 +81,12 @@ std::errc flush_file(void* target) {
              : stream_write_error();
 }
 
+// A LineBlock from malloc, freed by hand, not by a destructor: new, and
+// the unwinding a destructor needs, belong to the C++ runtime.
+LineBlock* new_block() {
+  return static_cast<LineBlock*>(std::malloc(sizeof(LineBlock)));
+}
+
 }  // namespace
 
 Sink::Sink(std::FILE* file) noexcept
@@ -62,98 +96,78 @@ Sink::Sink(std::FILE* file) noexcept
 
 std::errc write_names(Sink sink, Dice& dice, std::uint64_t count,
                       const Shape& shape, const Style& style) {
-  if (sink.write_ == nullptr) {
+  if (!sink.valid()) {
     return std::errc::invalid_argument;
   }
   std::errc error{};
   if (count > 0) {
-    // From malloc, not new, and freed by hand, not by a destructor: new and
-    // the unwinding a destructor needs here belong to the C++ runtime.
-    auto* const block = static_cast<LineBlock*>(std::malloc(sizeof(LineBlock)));
+    LineBlock* const block = new_block();
     if (block == nullptr) {
       return std::errc::not_enough_memory;
     }
-    const LinePlan plan(shape, style);
+    const LinePlan plan(shape, style.form);
     while (count > 0 && error == std::errc{}) {
       block->used = 0;
-      compose_lines(*block, count, dice, plan);
-      error = sink.write_(sink.target_, block->text());
+      compose_lines(*block, count, dice, plan, style.format);
+      error = sink.write(block->text());
     }
     std::free(block);
   }
-  if (error == std::errc{} && sink.flush_ != nullptr) {
-    error = sink.flush_(sink.target_);
-  }
-  return error;
+  return error == std::errc{} ? sink.flush() : error;
 }
 
 Name roll_name(Dice& dice, const Shape& shape, Form form) noexcept {
+  const LinePlan plan(shape, form);
+  LineEntries line;
+  roll_entries(dice, plan, line);
   Name name;
-  std::tie(name.given_count_, name.surname_count_) =
-      roll_line(dice, LinePlan(shape, {Format::text, form}), name.parts_);
+  detail::NameAccess::fill(name, line, plan.form);
   return name;
+}
+
+bool operator==(const Name& a, const Name& b) noexcept {
+  if (a.given().size() != b.given().size() ||
+      a.surnames().size() != b.surnames().size()) {
+    return false;
+  }
+  const Name::Parts as[] = {a.given(), a.surnames()};
+  const Name::Parts bs[] = {b.given(), b.surnames()};
+  for (std::size_t list = 0; list < 2; ++list) {
+    for (std::size_t i = 0; i < as[list].size(); ++i) {
+      if (as[list][i] != bs[list][i]) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 std::optional<std::uint64_t> distinct_names(const Shape& shape,
                                             Form form) noexcept {
-  return count_distinct(LinePlan(shape, {Format::text, form}));
+  return count_distinct(LinePlan(shape, form));
 }
 
 namespace {
 
-// Each name's rolls start where the last name's end, so after 2^32 names
-// some name has started at a state where an earlier one did, and from there
-// the stream only repeats itself.
-constexpr std::uint64_t STREAM_NAMES = std::uint64_t{1} << 32U;
-
-// The run of write_distinct_names() for plans with line keys: lines are
-// composed in the block and looked up in batches.
-template <class Write>
-std::errc write_keyed(Write write, LineBlock& block, DistinctRun& run,
-                      Dice& dice, const LinePlan& plan) {
-  while (run.skip + run.lines > 0) {
-    if (run.rolled == run.most_rolled) {
-      return std::errc::result_out_of_range;
-    }
-    block.used = 0;
-    compose_distinct_lines(block, run, dice, plan);
-    if (block.used > 0) {
-      if (const std::errc error = write(block.text()); error != std::errc{}) {
-        return error;
-      }
-    }
-  }
-  return {};
-}
-
-// The same for other plans, a line at a time.
-template <class Write>
-std::errc write_rolled_again(Write write, LineBlock& block, DistinctRun& run,
-                             Dice& dice, const LinePlan& plan) {
+// The lines write_distinct_names() writes, block by block: a block goes to
+// the sink once the longest line no longer fits it.
+std::errc write_distinct(const Sink& sink, LineBlock& block, DistinctRun& run,
+                         Dice& dice, Format format, std::size_t longest) {
   block.used = 0;
-  while (run.skip + run.lines > 0) {
-    if (run.rolled++ == run.most_rolled) {
-      return std::errc::result_out_of_range;
-    }
-    Dice start = dice;
-    if (!add_line(run.seen, dice, plan)) {
-      continue;
-    }
-    if (run.skip > 0) {
-      --run.skip;
-      continue;
-    }
-    if (LineBlock::CAPACITY - block.used < plan.longest_line) {
-      if (const std::errc error = write(block.text()); error != std::errc{}) {
+  while (run.wanted()) {
+    if (LineBlock::CAPACITY - block.used < longest) {
+      if (const std::errc error = sink.write(block.text());
+          error != std::errc{}) {
         return error;
       }
       block.used = 0;
     }
-    std::uint64_t one = 1;
-    compose_lines(block, one, start, plan);
-    --run.lines;
+    if (const std::errc error = run.compose(block, dice, format);
+        error != std::errc{}) {
+      return error;
+    }
   }
-  return block.used > 0 ? write(block.text()) : std::errc{};
+  return block.used > 0 ? sink.write(block.text()) : std::errc{};
 }
 
 }  // namespace
@@ -161,43 +175,52 @@ std::errc write_rolled_again(Write write, LineBlock& block, DistinctRun& run,
 std::errc write_distinct_names(Sink sink, Dice& dice, std::uint64_t skip,
                                std::uint64_t count, const Shape& shape,
                                const Style& style) {
-  if (sink.write_ == nullptr) {
+  if (!sink.valid()) {
     return std::errc::invalid_argument;
   }
-  const LinePlan plan(shape, style);
-  const std::optional<std::uint64_t> available = count_distinct(plan);
-  if (skip > UINT64_MAX - count || (available && *available < skip + count)) {
-    return std::errc::result_out_of_range;
+  const LinePlan plan(shape, style.form);
+  DistinctRun run(plan, skip, count);
+  if (const std::errc error = run.start(); error != std::errc{}) {
+    return error;
   }
-  const std::uint64_t wanted = skip + count;
-  DistinctRun run{{}, skip, count, 0, STREAM_NAMES};
-  // Freed by hand, as in write_names().
-  auto* const block = static_cast<LineBlock*>(std::malloc(sizeof(LineBlock)));
-  // Plans without line keys keep a state and a fingerprint a line.
-  const std::size_t slot_size =
-      plan.key_size != 0 ? plan.key_size : sizeof(std::uint64_t);
-  if (block == nullptr ||
-      !make_seen(run.seen, available ? std::min(wanted, *available) : wanted,
-                 slot_size)) {
-    std::free(block);
+  LineBlock* const block = new_block();
+  if (block == nullptr) {
     return std::errc::not_enough_memory;
   }
-  const auto write = [&sink](std::string_view text) {
-    return sink.write_(sink.target_, text);
-  };
-  std::errc error = plan.key_size != 0
-                        ? write_keyed(write, *block, run, dice, plan)
-                        : write_rolled_again(write, *block, run, dice, plan);
+  const std::errc error = write_distinct(sink, *block, run, dice, style.format,
+                                         longest_line(plan, style.format));
   std::free(block);
-  drop_seen(run.seen);
-  if (error == std::errc{} && sink.flush_ != nullptr) {
-    error = sink.flush_(sink.target_);
+  return error == std::errc{} ? sink.flush() : error;
+}
+
+std::errc roll_distinct_names(Dice& dice, std::uint64_t skip,
+                              std::span<Name> names, const Shape& shape,
+                              Form form) noexcept {
+  const LinePlan plan(shape, form);
+  DistinctRun run(plan, skip, names.size());
+  if (const std::errc error = run.start(); error != std::errc{}) {
+    return error;
   }
-  return error;
+  std::size_t filled = 0;
+  DistinctRun::Batch batch;
+  LineEntries line;
+  while (run.wanted()) {
+    if (const std::errc error = run.next(dice, batch); error != std::errc{}) {
+      return error;
+    }
+    Dice again = batch.first;
+    for (std::size_t i = 0; i < batch.size; ++i) {
+      roll_entries(again, plan, line);
+      if (batch.taken[i]) {
+        detail::NameAccess::fill(names[filled++], line, plan.form);
+      }
+    }
+  }
+  return {};
 }
 
 void skip_names(Dice& dice, std::uint64_t count, const Shape& shape) noexcept {
-  skip_lines(dice, count, LinePlan(shape, {}));
+  skip_lines(dice, count, LinePlan(shape, Form::listed));
 }
 
 }  // namespace namedice

@@ -57,11 +57,11 @@ std::string model_compose(std::uint32_t seed, char gender,
 std::string composed_lines(Dice& dice, std::uint64_t count, const Shape& shape,
                            const Style& style = {}) {
   const auto block = std::make_unique<namedice::LineBlock>();
-  const namedice::LinePlan plan(shape, style);
+  const namedice::LinePlan plan(shape, style.form);
   std::string text;
   while (count > 0) {
     block->used = 0;
-    namedice::compose_lines(*block, count, dice, plan);
+    namedice::compose_lines(*block, count, dice, plan, style.format);
     EXPECT_GT(block->used, 0U);
     text += block->text();
   }
@@ -258,7 +258,7 @@ TEST(LinePlan, IsLimitFreeExactlyWhenTheLongestLineFits) {
         Case{Gender::none, 0}}) {
     for (std::int32_t first = 1; first <= 12; ++first) {
       for (std::int32_t sur = 1; sur <= 16; ++sur) {
-        const namedice::LinePlan plan({c.gender, first, sur}, {});
+        const namedice::LinePlan plan({c.gender, first, sur}, Form::listed);
         const std::size_t reach =
             static_cast<std::size_t>(first) * c.given_longest +
             static_cast<std::size_t>(sur) * longest(namedice::sur_names);
@@ -399,15 +399,15 @@ TEST(ComposeLines, FillsTheBlockUpToItsEndAndNoFurther) {
          {Shape{Gender::male, 1, 1}, Shape{Gender::male, 100, 1},
           Shape{Gender::none, 3, 0}, Shape{Gender::none, 1, 1000},
           Shape{Gender::female, 9, 1}}) {
-      const namedice::LinePlan plan(shape, style);
-      const std::size_t room = plan.longest_line;
+      const namedice::LinePlan plan(shape, style.form);
+      const std::size_t room = namedice::longest_line(plan, style.format);
       for (const std::size_t left : {room - 1, room, room + 1, 3 * room}) {
         for (std::uint32_t seed = 0; seed < 20; ++seed) {
           namedice::LineBlock& block = guarded->block;
           block.used = namedice::LineBlock::CAPACITY - left;
           std::uint64_t lines = 1000;
           Dice dice(seed);
-          namedice::compose_lines(block, lines, dice, plan);
+          namedice::compose_lines(block, lines, dice, plan, style.format);
           ASSERT_TRUE(guarded->canary_whole());
           ASSERT_LE(block.used, namedice::LineBlock::CAPACITY);
           const std::string_view written =
@@ -436,17 +436,18 @@ TEST(ComposeLines, FillsTheBlockUpToItsEndAndNoFurther) {
 // then reaches past CAPACITY into the block's slack, and no further.
 TEST(ComposeLines, KeepsEveryCopyOfASlotWithinTheBlock) {
   const auto guarded = std::make_unique<GuardedBlock>();
-  const namedice::LinePlan plan({}, {});
+  const namedice::LinePlan plan({}, Form::listed);
+  const std::size_t longest = namedice::longest_line(plan, Format::text);
   bool scratch_past_capacity = false;
   for (std::uint32_t draw = 0; draw < namedice::DRAW_RANGE; ++draw) {
     namedice::LineBlock& block = guarded->block;
-    const std::size_t start = namedice::LineBlock::CAPACITY - plan.longest_line;
+    const std::size_t start = namedice::LineBlock::CAPACITY - longest;
     block.used = start;
     std::fill(block.bytes.begin() + static_cast<std::ptrdiff_t>(start),
               block.bytes.end(), '.');
     std::uint64_t lines = 1;
     Dice dice = dice_before_draw(draw);
-    namedice::compose_lines(block, lines, dice, plan);
+    namedice::compose_lines(block, lines, dice, plan, Format::text);
     ASSERT_EQ(lines, 0U) << draw;
     ASSERT_TRUE(guarded->canary_whole()) << draw;
     scratch_past_capacity = scratch_past_capacity ||

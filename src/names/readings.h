@@ -43,56 +43,20 @@ constexpr Readings readings_of(
 inline constexpr Readings listed_readings = readings_of(name_table);
 inline constexpr Readings plain_readings = readings_of(plain_table);
 
-// The digits of line keys in one form: each entry's rank among the
-// distinct readings of its list (the male given names, the female ones, the
-// surnames) and among those of both given-name lists together, in the
-// order they first appear; and how many ranks each has.
-struct KeyDigits {
-  Readings in_list{};
-  std::array<std::uint16_t, MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE>
-      in_given{};
-  std::uint16_t male = 0, female = 0, surnames = 0, given = 0;
-};
-
-// Ranks the entries [start, start + size) by their readings into `ranks`
-// (from its start); returns how many ranks there are.
-constexpr std::uint16_t rank_readings(const Readings& reading,
-                                      std::size_t start, std::size_t size,
-                                      std::uint16_t* ranks) {
-  constexpr std::uint16_t NONE = 0xFFFF;
-  Readings rank_of{};  // by reading: its rank, or NONE
-  for (std::uint16_t& rank : rank_of) {
-    rank = NONE;
-  }
-  std::uint16_t count = 0;
-  for (std::size_t i = start; i < start + size; ++i) {
-    std::uint16_t& rank = rank_of[reading[i]];
-    if (rank == NONE) {
-      rank = count++;
+// No entry of one list of given names reads as one of the other: a name's
+// given names tell its gender, and a mixed shape's names are its male ones
+// and its female ones.
+constexpr bool given_lists_apart(const Readings& reading) {
+  for (std::size_t i = MALE_FIRST_NAMES_SIZE;
+       i < MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE; ++i) {
+    if (reading[i] < MALE_FIRST_NAMES_SIZE) {
+      return false;
     }
-    ranks[i - start] = rank;
   }
-  return count;
+  return true;
 }
-
-constexpr KeyDigits key_digits(const Readings& reading) {
-  constexpr std::size_t surnames_start =
-      MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE;
-  KeyDigits digits;
-  digits.male =
-      rank_readings(reading, 0, MALE_FIRST_NAMES_SIZE, digits.in_list.data());
-  digits.female =
-      rank_readings(reading, MALE_FIRST_NAMES_SIZE, FEMALE_FIRST_NAMES_SIZE,
-                    digits.in_list.data() + MALE_FIRST_NAMES_SIZE);
-  digits.surnames = rank_readings(reading, surnames_start, SUR_NAMES_SIZE,
-                                  digits.in_list.data() + surnames_start);
-  digits.given =
-      rank_readings(reading, 0, surnames_start, digits.in_given.data());
-  return digits;
-}
-
-inline constexpr KeyDigits listed_digits = key_digits(listed_readings);
-inline constexpr KeyDigits plain_digits = key_digits(plain_readings);
+static_assert(given_lists_apart(listed_readings) &&
+              given_lists_apart(plain_readings));
 
 }  // namespace namedice
 

@@ -6,12 +6,10 @@
 #ifndef NAMEDICE_NAMES_SLOTS_H_
 #define NAMEDICE_NAMES_SLOTS_H_
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <string_view>
 
 #include "namedice/namedice.h"
@@ -19,11 +17,10 @@
 namespace namedice {
 
 // Parts are appended as whole slots of this many bytes, of which the form of
-// the entry uses the first ones and the rest is scratch: a fixed-size copy
-// is two 16-byte moves, where a copy of the exact length calls memcpy, and a
-// million default lines cost 34.4 M instructions so, 58.0 M with copies of
-// the exact length (callgrind, bench build, GCC 12). A copy may so write up
-// to NAME_SLOT_SIZE - 1 bytes past the text it appends.
+// the entry uses the first ones and the rest is scratch, so that a copy is
+// two fixed 16-byte moves, not a call of memcpy (41% fewer instructions; see
+// bench/budgets.txt). A copy may write up to NAME_SLOT_SIZE - 1 bytes past
+// the text it appends.
 inline constexpr std::size_t NAME_SLOT_SIZE = 32;
 
 struct EntrySlot {
@@ -85,41 +82,20 @@ constexpr std::size_t json_form(std::string_view entry, EntrySlot& slot) {
   return put(slot, at, "\",");
 }
 
-// A list in one form: each entry's slot, and the longest text among them.
+// Every entry of a table in each form the formats append, at the same
+// places as in the table. (It holds no pointer, so that the tables stay
+// read-only data that needs no relocation at start.)
 template <std::size_t size>
-struct FormSlots {
-  std::array<EntrySlot, size> slots;
-  std::uint8_t longest;
-
-  const EntrySlot& operator[](std::size_t entry) const { return slots[entry]; }
-};
-
-// Each entry in `form` (one of the forms above).
-template <std::size_t size, class Form>
-constexpr FormSlots<size> form_slots(
-    std::span<const std::string_view, size> entries, Form form) {
-  FormSlots<size> list{{}, 0};
-  for (std::size_t i = 0; i < size; ++i) {
-    list.slots[i].size =
-        static_cast<std::uint8_t>(form(entries[i], list.slots[i]));
-    list.longest = std::max(list.longest, list.slots[i].size);
-  }
-  return list;
-}
-
-// A list in every form the formats write. (It holds no pointer, so that the
-// tables stay read-only data that needs no relocation at start.)
-template <std::size_t size>
-struct ListSlots {
-  FormSlots<size> spaced;  // text and tsv
-  FormSlots<size> csv;
-  FormSlots<size> json;
+struct TableSlots {
+  std::array<EntrySlot, size> spaced;  // text and tsv
+  std::array<EntrySlot, size> csv;
+  std::array<EntrySlot, size> json;
   std::array<bool, size> csv_quoted;  // a CSV field holding the entry is quoted
   bool any_csv_quoted;                // whether any entry is
 
   // The form `format` appends.
   template <Format format>
-  constexpr const FormSlots<size>& in() const {
+  constexpr const std::array<EntrySlot, size>& in() const {
     if constexpr (format == Format::csv) {
       return csv;
     } else if constexpr (format == Format::jsonl) {
@@ -131,18 +107,31 @@ struct ListSlots {
 };
 
 template <std::size_t size>
-constexpr ListSlots<size> slots_of(
-    std::span<const std::string_view, size> entries) {
-  ListSlots<size> list{form_slots(entries, spaced_form),
-                       form_slots(entries, csv_form),
-                       form_slots(entries, json_form),
-                       {},
-                       false};
+constexpr TableSlots<size> slots_of(
+    const std::array<std::string_view, size>& entries) {
+  TableSlots<size> table{};
   for (std::size_t i = 0; i < size; ++i) {
-    list.csv_quoted[i] = csv_needs_quotes(entries[i]);
-    list.any_csv_quoted = list.any_csv_quoted || list.csv_quoted[i];
+    table.spaced[i].size =
+        static_cast<std::uint8_t>(spaced_form(entries[i], table.spaced[i]));
+    table.csv[i].size =
+        static_cast<std::uint8_t>(csv_form(entries[i], table.csv[i]));
+    table.json[i].size =
+        static_cast<std::uint8_t>(json_form(entries[i], table.json[i]));
+    table.csv_quoted[i] = csv_needs_quotes(entries[i]);
+    table.any_csv_quoted = table.any_csv_quoted || table.csv_quoted[i];
   }
-  return list;
+  return table;
+}
+
+// The longest text among the slots [start, start + count) of `slots`.
+template <std::size_t size>
+constexpr std::size_t longest_slot(const std::array<EntrySlot, size>& slots,
+                                   std::size_t start, std::size_t count) {
+  std::size_t longest = 0;
+  for (std::size_t i = start; i < start + count; ++i) {
+    longest = slots[i].size > longest ? slots[i].size : longest;
+  }
+  return longest;
 }
 
 }  // namespace namedice

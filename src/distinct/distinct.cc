@@ -1,0 +1,462 @@
+// Distinct names: the count of a shape's distinct names, line codes, and
+// the run that takes only new lines, with its hash table.
+
+#include "distinct/distinct.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/compiler.h"
+#include "names/line_writer.h"
+#include "names/readings.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace namedice {
+namespace {
+
+// Counts of names, which can pass 2^64: each result is exact, or SATURATED
+// where it would pass 2^64 - 1.
+constexpr std::uint64_t SATURATED = UINT64_MAX;
+
+constexpr std::uint64_t saturating_times(std::uint64_t a, std::uint64_t b) {
+  return a != 0 && b > SATURATED / a ? SATURATED : a * b;
+}
+
+constexpr std::uint64_t saturating_power(std::uint64_t base,
+                                         std::int32_t exponent) {
+  std::uint64_t result = 1;
+  for (std::int32_t i = 0; i < exponent && result != SATURATED; ++i) {
+    result = saturating_times(result, base);
+  }
+  return result;
+}
+
+const Readings& readings_in(Form form) {
+  return form == Form::plain ? plain_readings : listed_readings;
+}
+
+// The digits of line codes in one form: each entry's rank among the
+// readings of the given names (of both lists together: they share none) or
+// of the surnames, in the order they first appear; and how many readings
+// each list has.
+struct CodeDigits {
+  Readings digit{};
+  std::uint64_t male = 0, female = 0, surnames = 0;
+};
+
+constexpr CodeDigits code_digits(const Readings& reading) {
+  CodeDigits digits;
+  constexpr std::uint16_t NONE = 0xFFFF;
+  Readings rank{};  // by reading: its rank, or NONE
+  std::uint16_t next = 0;
+  for (std::size_t i = 0; i < reading.size(); ++i) {
+    if (i == 0 || i == SURNAMES_START) {  // the given names, the surnames
+      for (std::uint16_t& r : rank) {
+        r = NONE;
+      }
+      next = 0;
+    }
+    std::uint16_t& r = rank[reading[i]];
+    if (r == NONE) {
+      r = next++;
+      std::uint64_t& list = i < FEMALE_START     ? digits.male
+                            : i < SURNAMES_START ? digits.female
+                                                 : digits.surnames;
+      ++list;
+    }
+    digits.digit[i] = r;
+  }
+  return digits;
+}
+
+constexpr CodeDigits LISTED_DIGITS = code_digits(listed_readings);
+constexpr CodeDigits PLAIN_DIGITS = code_digits(plain_readings);
+
+const CodeDigits& digits_in(Form form) {
+  return form == Form::plain ? PLAIN_DIGITS : LISTED_DIGITS;
+}
+
+// How many codes the lines of `plan` can have, or SATURATED.
+std::uint64_t code_space(const LinePlan& plan) {
+  const CodeDigits& digits = digits_in(plan.form);
+  return saturating_times(
+      saturating_power(digits.male + digits.female, plan.given_count),
+      saturating_power(digits.surnames, plan.surname_count));
+}
+
+#if defined(__linux__)
+// Tables of a huge page or more come straight from mmap, in 2 MiB pages
+// where the kernel gives them on request: a fault for each 4 KiB page first
+// touched made a million distinct names twice as slow (bench/budgets.txt).
+constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20U;
+
+void* map_table(std::size_t size, std::size_t& mapped, void*& slots) {
+  if (size < HUGE_PAGE) {
+    return nullptr;
+  }
+  // One page more, so that the slots can start on a page boundary.
+  mapped = size + HUGE_PAGE;
+  void* const memory = mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) {
+    return nullptr;
+  }
+  const std::size_t past = reinterpret_cast<std::uintptr_t>(memory) % HUGE_PAGE;
+  slots = static_cast<char*>(memory) + (HUGE_PAGE - past) % HUGE_PAGE;
+  (void)madvise(slots, size, MADV_HUGEPAGE);  // a wish, not a need
+  return memory;
+}
+
+void unmap_table(void* memory, std::size_t mapped) {
+  (void)munmap(memory, mapped);
+}
+#else
+void* map_table(std::size_t /*size*/, std::size_t& /*mapped*/,
+                void*& /*slots*/) {
+  return nullptr;
+}
+void unmap_table(void* /*memory*/, std::size_t /*mapped*/) {}
+#endif
+
+}  // namespace
+
+std::optional<std::uint64_t> count_distinct(const LinePlan& plan) noexcept {
+  if (plan.refused) {
+    return 1;  // the empty line
+  }
+  if (!plan.limit_free) {
+    return std::nullopt;
+  }
+  const CodeDigits& digits = digits_in(plan.form);
+  std::uint64_t given_runs = 1;
+  if (plan.given_count > 0) {
+    // The lists share no reading, so a mixed shape's runs of given names
+    // are its male runs and its female runs.
+    const std::uint64_t male = saturating_power(digits.male, plan.given_count);
+    const std::uint64_t female =
+        saturating_power(digits.female, plan.given_count);
+    if (plan.mixed) {
+      given_runs = male > SATURATED - female ? SATURATED : male + female;
+    } else {
+      given_runs = plan.given_start[0] == FEMALE_START ? female : male;
+    }
+  }
+  return saturating_times(
+      given_runs, saturating_power(digits.surnames, plan.surname_count));
+}
+
+std::uint64_t line_code(const LineEntries& line,
+                        const LinePlan& plan) noexcept {
+  const CodeDigits& digits = digits_in(plan.form);
+  LineCode code(digits.digit.data(), digits.male + digits.female,
+                digits.surnames);
+  for (std::size_t i = 0; i < line.size; ++i) {
+    if (i < line.given) {
+      code.given(line.places[i]);
+    } else {
+      code.surname(line.places[i]);
+    }
+  }
+  return code.value();
+}
+
+bool read_alike(const LineEntries& a, const LineEntries& b,
+                Form form) noexcept {
+  if (a.size != b.size || a.given != b.given) {
+    return false;
+  }
+  const Readings& reading = readings_in(form);
+  for (std::size_t i = 0; i < a.size; ++i) {
+    if (reading[a.places[i]] != reading[b.places[i]]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+DistinctRun::DistinctRun(const LinePlan& plan, std::uint64_t skip,
+                         std::uint64_t count, std::uint64_t stream_lines,
+                         std::uint64_t code_bits) noexcept
+    : plan_(plan),
+      code_bits_(code_bits),
+      skip_(skip),
+      count_(count),
+      stream_lines_(stream_lines) {}
+
+DistinctRun::~DistinctRun() {
+  if (memory_ != nullptr) {
+    unmap_table(memory_, memory_size_);
+  } else {
+    std::free(slots_);
+  }
+}
+
+std::errc DistinctRun::start() noexcept {
+  const std::optional<std::uint64_t> available = count_distinct(plan_);
+  if (skip_ > UINT64_MAX - count_ ||
+      (available && *available < skip_ + count_)) {
+    return std::errc::result_out_of_range;
+  }
+  const std::uint64_t lines = skip_ + count_;
+  // Codes up to 2^32 - 2, so that a slot can hold a code plus 1 and 0 for
+  // an empty slot: half the memory of 8-byte slots, and a third less time
+  // for a million -f2 -s2 names (bench/budgets.txt).
+  narrow_ = plan_.limit_free && code_bits_ == UINT64_MAX &&
+            code_space(plan_) < UINT32_MAX;
+  const std::size_t slot_size = narrow_ ? 4 : 8;
+  // A power of two of slots, at a load of at most 0.8.
+  unsigned bits = 6;
+  while ((std::uint64_t{1} << bits) < lines + lines / 4) {
+    if (bits == 58) {
+      return std::errc::not_enough_memory;
+    }
+    ++bits;
+  }
+  const std::uint64_t slots = std::uint64_t{1} << bits;
+  if (slots > SIZE_MAX / slot_size) {
+    return std::errc::not_enough_memory;
+  }
+  const auto size = static_cast<std::size_t>(slots * slot_size);
+  memory_ = map_table(size, memory_size_, slots_);
+  if (memory_ == nullptr) {
+    slots_ = std::calloc(static_cast<std::size_t>(slots), slot_size);
+    if (slots_ == nullptr) {
+      return std::errc::not_enough_memory;
+    }
+  }
+  mask_ = slots - 1;
+  shift_ = 64 - bits;
+  return {};
+}
+
+LineCode DistinctRun::new_code() const noexcept {
+  const CodeDigits& digits = digits_in(plan_.form);
+  return {digits.digit.data(), digits.male + digits.female, digits.surnames};
+}
+
+inline void DistinctRun::prefetch(std::uint64_t code) const noexcept {
+  const std::size_t slot_size = narrow_ ? 4 : 8;
+  prefetch_for_write(static_cast<const char*>(slots_) + home(code) * slot_size);
+}
+
+// A 4-byte slot holds a code plus 1; 0 is an empty slot.
+inline bool DistinctRun::add_code(std::uint64_t code) noexcept {
+  auto* const slots = static_cast<std::uint32_t*>(slots_);
+  const auto stored = static_cast<std::uint32_t>(code + 1);
+  for (std::uint64_t at = home(code);; at = (at + 1) & mask_) {
+    if (slots[at] == stored) {
+      return false;
+    }
+    if (slots[at] == 0) {
+      slots[at] = stored;
+      return true;
+    }
+  }
+}
+
+bool DistinctRun::same_line(std::uint32_t a, std::uint32_t b) const noexcept {
+  Dice dice_a(a);
+  Dice dice_b(b);
+  LineEntries line_a;
+  LineEntries line_b;
+  roll_entries(dice_a, plan_, line_a);
+  roll_entries(dice_b, plan_, line_b);
+  return read_alike(line_a, line_b, plan_.form);
+}
+
+// An 8-byte slot holds a fingerprint of the code, never 0 (0 is an empty
+// slot), above the dice state the line was rolled from. The fingerprint is
+// the low half of the code times 2^64 over the golden ratio, whose top bits
+// pick the slot.
+inline bool DistinctRun::add_line(std::uint64_t code,
+                                  std::uint32_t state) noexcept {
+  auto* const slots = static_cast<std::uint64_t*>(slots_);
+  const std::uint64_t print = ((code * 0x9E3779B97F4A7C15U) & 0xFFFFFFFFU) | 1U;
+  for (std::uint64_t at = home(code);; at = (at + 1) & mask_) {
+    const std::uint64_t slot = slots[at];
+    if (slot == 0) {
+      slots[at] = (print << 32U) | state;
+      return true;
+    }
+    if ((slot >> 32U) == print &&
+        same_line(static_cast<std::uint32_t>(slot), state)) {
+      return false;
+    }
+  }
+}
+
+inline bool DistinctRun::take(std::uint64_t code,
+                              std::uint32_t state) noexcept {
+  if (!(narrow_ ? add_code(code) : add_line(code & code_bits_, state))) {
+    return false;
+  }
+  if (skip_ > 0) {
+    --skip_;
+    return false;
+  }
+  --count_;
+  return true;
+}
+
+bool DistinctRun::take_refused() noexcept {
+  ++rolled_;
+  const bool taken = skip_ == 0;
+  (skip_ > 0 ? skip_ : count_) -= 1;
+  return taken;
+}
+
+inline std::size_t DistinctRun::batch_size(std::uint64_t most) const noexcept {
+  std::uint64_t size = most < BATCH_LINES ? most : BATCH_LINES;
+  size = size < skip_ + count_ ? size : skip_ + count_;
+  size = size < stream_lines_ - rolled_ ? size : stream_lines_ - rolled_;
+  return static_cast<std::size_t>(size);
+}
+
+// What the run loop tells of each line of a batch it writes (see NoLog in
+// line_writer.h): where it starts, the state it is rolled from and its
+// code, whose slot is fetched as soon as it is known. Every line of a batch
+// is so written and fetched before any is looked up, so that the lookups,
+// which mostly miss the cache, wait on memory together (bench/budgets.txt).
+template <Format format>
+class BatchLog {
+ public:
+  explicit BatchLog(const DistinctRun& run)
+      : run_(run), code_(run.new_code()) {}
+
+  void start(const char* out, const Dice& dice) {
+    starts_[size_] = out;
+    states_[size_] = dice.state();
+    code_.clear();
+  }
+  void given(std::size_t place) { code_.given(place); }
+  void surname(std::size_t place) { code_.surname(place); }
+  void end(const char* out) {
+    codes_[size_] = code_.value();
+    run_.prefetch(codes_[size_]);
+    starts_[++size_] = out;
+  }
+
+  const char* start(std::size_t line) const { return starts_[line]; }
+  std::uint32_t state(std::size_t line) const { return states_[line]; }
+  std::uint64_t code(std::size_t line) const { return codes_[line]; }
+
+ private:
+  const DistinctRun& run_;
+  LineCode code_;
+  std::size_t size_ = 0;
+  // Filled line by line before they are read.
+  std::array<const char*, BATCH_LINES + 1> starts_;
+  std::array<std::uint32_t, BATCH_LINES> states_;
+  std::array<std::uint64_t, BATCH_LINES> codes_;
+};
+
+// Writes a batch of `count` lines from `dice` at the end of `block`, then
+// keeps only the lines the run takes, moved together.
+template <Format format, Path path>
+void DistinctRun::compose_batch(LineBlock& block, std::size_t count,
+                                Dice& dice) noexcept {
+  BatchLog<format> log(*this);
+  char* const start = block.bytes.data();
+  char* const from = start + block.used;
+  (void)write_run<format, path>(from, count, dice, plan_, log);
+  rolled_ += count;
+  char* kept = from;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!take(log.code(i), log.state(i))) {
+      continue;
+    }
+    const char* const line = log.start(i);
+    const auto size = static_cast<std::size_t>(log.start(i + 1) - line);
+    if (kept != line) {
+      std::memmove(kept, line, size);
+    }
+    kept += size;
+  }
+  block.used = static_cast<std::size_t>(kept - start);
+}
+
+// The run loop's path for the plan: the general one, or where no line
+// reaches the limit and the lines have one gender, the one without the
+// limit test (a quarter fewer instructions for -f2 -s2: bench/budgets.txt).
+template <Format format>
+void DistinctRun::compose_format(LineBlock& block, std::size_t count,
+                                 Dice& dice) noexcept {
+  if (plan_.limit_free && !plan_.mixed) {
+    compose_batch<format, Path::no_limit>(block, count, dice);
+  } else {
+    compose_batch<format, Path::general>(block, count, dice);
+  }
+}
+
+std::errc DistinctRun::compose(LineBlock& block, Dice& dice,
+                               Format format) noexcept {
+  if (rolled_ == stream_lines_) {
+    return std::errc::result_out_of_range;
+  }
+  if (longest_ == 0) {
+    longest_ = longest_line(plan_, format);
+  }
+  if (plan_.refused) {
+    // One line, the empty one, which rolls nothing: start() let the run
+    // want one at most.
+    if (LineBlock::CAPACITY - block.used >= longest_ && take_refused()) {
+      block.used = static_cast<std::size_t>(
+          write_refused(block.bytes.data() + block.used, 1, format) -
+          block.bytes.data());
+    }
+    return {};
+  }
+  const std::size_t count =
+      batch_size((LineBlock::CAPACITY - block.used) / longest_);
+  if (count == 0) {
+    return {};
+  }
+  switch (format) {
+    case Format::tsv:
+      compose_format<Format::tsv>(block, count, dice);
+      break;
+    case Format::csv:
+      compose_format<Format::csv>(block, count, dice);
+      break;
+    case Format::jsonl:
+      compose_format<Format::jsonl>(block, count, dice);
+      break;
+    case Format::text:
+    default:
+      compose_format<Format::text>(block, count, dice);
+      break;
+  }
+  return {};
+}
+
+std::errc DistinctRun::next(Dice& dice, Batch& batch) noexcept {
+  if (rolled_ == stream_lines_) {
+    return std::errc::result_out_of_range;
+  }
+  batch.first = dice;
+  if (plan_.refused) {
+    batch.size = 1;
+    batch.taken[0] = take_refused();
+    return {};
+  }
+  batch.size = batch_size(BATCH_LINES);
+  std::array<std::uint32_t, BATCH_LINES> states;
+  std::array<std::uint64_t, BATCH_LINES> codes;
+  LineEntries line;
+  for (std::size_t i = 0; i < batch.size; ++i) {
+    states[i] = dice.state();
+    roll_entries(dice, plan_, line);
+    codes[i] = line_code(line, plan_);
+    prefetch(codes[i]);
+  }
+  rolled_ += batch.size;
+  for (std::size_t i = 0; i < batch.size; ++i) {
+    batch.taken[i] = take(codes[i], states[i]);
+  }
+  return {};
+}
+
+}  // namespace namedice

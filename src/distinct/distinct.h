@@ -1,0 +1,164 @@
+// Distinct names: how many names a shape has that read differently, and a
+// run that takes only the names unlike every name before it, told apart
+// exactly. The one place that knows how names are told apart.
+
+#ifndef NAMEDICE_DISTINCT_DISTINCT_H_
+#define NAMEDICE_DISTINCT_DISTINCT_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <system_error>
+
+#include "namedice/namedice.h"
+#include "names/names.h"
+
+namespace namedice {
+
+enum class Path;  // the run loop's paths (line_writer.h)
+
+// How many lines of `plan` read differently, as distinct_names() counts
+// them: exact where the plan is limit-free, nullopt otherwise. A count past
+// 2^64 - 1 is 2^64 - 1.
+std::optional<std::uint64_t> count_distinct(const LinePlan& plan) noexcept;
+
+// A line's code: its parts as the digits of a number, each the rank of
+// what the entry reads among what its list reads (the given names of both
+// lists together, or the surnames). Two lines of a limit-free plan read the
+// same exactly when their codes are equal; past 2^64 the code wraps, and
+// is then only a hash.
+class LineCode {
+ public:
+  LineCode(const std::uint16_t* digits, std::uint64_t given_radix,
+           std::uint64_t surname_radix)
+      : digits_(digits),
+        given_radix_(given_radix),
+        surname_radix_(surname_radix) {}
+
+  void given(std::size_t place) {
+    code_ = code_ * given_radix_ + digits_[place];
+  }
+  void surname(std::size_t place) {
+    code_ = code_ * surname_radix_ + digits_[place];
+  }
+  std::uint64_t value() const { return code_; }
+  void clear() { code_ = 0; }
+
+ private:
+  const std::uint16_t* digits_;  // by place in name_table
+  std::uint64_t given_radix_, surname_radix_;
+  std::uint64_t code_ = 0;
+};
+
+// The code of `line` under `plan`.
+std::uint64_t line_code(const LineEntries& line, const LinePlan& plan) noexcept;
+
+// Whether two lines read the same in `form`.
+bool read_alike(const LineEntries& a, const LineEntries& b, Form form) noexcept;
+
+// Each line's rolls start where the last line's end, so after 2^32 lines
+// some line has started at a state where an earlier one did, and from there
+// the stream only repeats itself.
+inline constexpr std::uint64_t STREAM_LINES = std::uint64_t{1} << 32U;
+
+// The most lines a run rolls before it looks them up.
+inline constexpr std::size_t BATCH_LINES = 64;
+
+// Where a run of distinct lines stands: the set of the lines it has taken,
+// and how many are still to pass over and to take. The set is an
+// open-addressed hash table (linear probing) of the lines' codes: where
+// every code of the plan fits 32 bits, a 4-byte slot holds the code itself;
+// otherwise an 8-byte slot holds a 32-bit fingerprint of the code and the
+// dice state the line was rolled from, and where fingerprints agree both
+// lines are rolled again and compared part by part. A hash never decides
+// alone.
+class DistinctRun {
+ public:
+  // A run over the lines of `plan` that passes over the first `skip`
+  // distinct ones and takes the next `count`, giving up once `stream_lines`
+  // lines are rolled. Only the bits of each code in `code_bits` are used:
+  // all of them, but in tests of lines whose codes collide, which also
+  // take the 8-byte slots.
+  DistinctRun(const LinePlan& plan, std::uint64_t skip, std::uint64_t count,
+              std::uint64_t stream_lines = STREAM_LINES,
+              std::uint64_t code_bits = UINT64_MAX) noexcept;
+  ~DistinctRun();
+  DistinctRun(const DistinctRun&) = delete;
+  DistinctRun& operator=(const DistinctRun&) = delete;
+
+  // Checks that the plan has the lines asked for, and takes the table for
+  // them from the system: std::errc::result_out_of_range when it has too
+  // few, std::errc::not_enough_memory, or std::errc{}.
+  std::errc start() noexcept;
+
+  // Whether lines are still to pass over or take.
+  bool wanted() const noexcept { return skip_ + count_ > 0; }
+
+  // Writes the next lines of the run at the end of `block` in `format`
+  // (the same on every call),
+  // each rolled from `dice`, and keeps those the run takes: as many as
+  // surely fit, at most BATCH_LINES, and no more than the run still wants,
+  // so that the dice never passes the last line wanted. Writes nothing
+  // where not one line fits. Returns std::errc::result_out_of_range, rolling
+  // nothing, once the run has rolled `stream_lines` lines.
+  std::errc compose(LineBlock& block, Dice& dice, Format format) noexcept;
+
+  // Lines rolled and looked up together, and which of them the run takes.
+  struct Batch {
+    Dice first{0};     // the dice before the batch's first line
+    std::size_t size;  // lines rolled
+    std::array<bool, BATCH_LINES> taken;  // new, and not passed over
+  };
+
+  // The same for lines as values: rolls the next lines from `dice` (at
+  // most BATCH_LINES, no more than the run still wants) and marks those the
+  // run takes.
+  std::errc next(Dice& dice, Batch& batch) noexcept;
+
+ private:
+  template <Format format>
+  friend class BatchLog;
+
+  template <Format format, Path path>
+  void compose_batch(LineBlock& block, std::size_t count, Dice& dice) noexcept;
+  template <Format format>
+  void compose_format(LineBlock& block, std::size_t count, Dice& dice) noexcept;
+  // How many lines the next batch rolls, of at most `most`.
+  std::size_t batch_size(std::uint64_t most) const noexcept;
+  // A code for the plan's lines, empty.
+  LineCode new_code() const noexcept;
+  // The slot where the probe for `code` starts: the top bits of the code
+  // times 2^64 over the golden ratio.
+  std::uint64_t home(std::uint64_t code) const noexcept {
+    return (code * 0x9E3779B97F4A7C15U) >> shift_;
+  }
+  // Fetches the slot of `code` ahead, for writing.
+  void prefetch(std::uint64_t code) const noexcept;
+  // Adds the line of `code` rolled from `state`; returns whether the run
+  // takes it: it is new, and not passed over.
+  bool take(std::uint64_t code, std::uint32_t state) noexcept;
+  // Takes the one line of a refused plan: returns whether it is written,
+  // not passed over.
+  bool take_refused() noexcept;
+  bool add_code(std::uint64_t code) noexcept;
+  bool add_line(std::uint64_t code, std::uint32_t state) noexcept;
+  // Whether the lines rolled from two states read the same.
+  bool same_line(std::uint32_t a, std::uint32_t b) const noexcept;
+
+  LinePlan plan_;
+  std::uint64_t code_bits_;
+  std::uint64_t skip_, count_;  // distinct lines still to pass over, to take
+  std::uint64_t rolled_ = 0, stream_lines_;
+  std::size_t longest_ = 0;  // the longest line in the format composed
+  bool narrow_ = false;      // the codes fit 32 bits: 4-byte slots of codes
+  void* slots_ = nullptr;
+  std::uint64_t mask_ = 0;  // the number of slots less 1
+  unsigned shift_ = 64;     // 64 less the bits of the mask
+  void* memory_ = nullptr;  // what the slots lie in, to give back
+  std::size_t memory_size_ = 0;
+};
+
+}  // namespace namedice
+
+#endif  // NAMEDICE_DISTINCT_DISTINCT_H_
