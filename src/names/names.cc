@@ -6,6 +6,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "base/compiler.h"
 #include "dice/dice.h"
 #include "names/plain_names.h"
 #include "names/readings.h"
@@ -151,10 +152,10 @@ class LineWriter {
 // memory, and a million -f20 lines (each reaching the limit) cost 558.2 M
 // instructions instead of 501.4 M.
 template <bool limit_test, class Line>
-[[gnu::always_inline]] inline void roll_parts(Line& line, Dice& dice,
-                                              const GivenSlots* given_listed,
-                                              std::int32_t given_count,
-                                              std::int32_t surname_count) {
+NAMEDICE_ALWAYS_INLINE void roll_parts(Line& line, Dice& dice,
+                                       const GivenSlots* given_listed,
+                                       std::int32_t given_count,
+                                       std::int32_t surname_count) {
   std::size_t length = 0;
   for (std::int32_t i = 0;
        i < given_count && (!limit_test || length <= NAME_LINE_LIMIT); ++i) {
@@ -472,9 +473,9 @@ char* write_distinct_batch(char* out, std::size_t count, DistinctRun& run,
                       counts.surnames());
     out = line.end();
     keys[i] = line.key();
-    __builtin_prefetch(
-        static_cast<const Slot*>(run.seen.slots) + home_slot(run.seen, keys[i]),
-        1);  // for writing: a new key is stored there
+    // A new key is stored there.
+    prefetch_for_write(static_cast<const Slot*>(run.seen.slots) +
+                       home_slot(run.seen, keys[i]));
   }
   starts[count] = out;
   dice = local;
