@@ -15,6 +15,12 @@
 #include <tuple>
 
 #if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 #endif
 
@@ -177,7 +183,7 @@ std::errc write_distinct_names(Sink sink, Dice& dice, std::uint64_t skip,
   const std::size_t slot_size =
       plan.key_size != 0 ? plan.key_size : sizeof(std::uint64_t);
   if (block == nullptr ||
-      !make_seen(run.seen, available ? std::min(wanted, *available) : wanted,
+      !make_seen(run.seen, available ? (std::min)(wanted, *available) : wanted,
                  slot_size)) {
     std::free(block);
     return std::errc::not_enough_memory;

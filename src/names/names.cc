@@ -311,8 +311,8 @@ std::size_t line_bound(const LinePlan& plan) {
   if (plan.limit_free) {
     const std::size_t given =
         plan.given[0] != nullptr
-            ? std::max(plan.given[0]->template in<format>().longest,
-                       plan.given[1]->template in<format>().longest)
+            ? (std::max)(plan.given[0]->template in<format>().longest,
+                         plan.given[1]->template in<format>().longest)
             : 0;
     return static_cast<std::size_t>(plan.given_count) * given +
            static_cast<std::size_t>(plan.surname_count) *
@@ -506,8 +506,8 @@ char* write_distinct_lines(char* out, const char* end, DistinctRun& run,
     const std::uint64_t room =
         static_cast<std::size_t>(end - out) / plan.longest_line;
     const auto batch = static_cast<std::size_t>(
-        std::min({std::uint64_t{KEY_BATCH}, run.skip + run.lines,
-                  run.most_rolled - run.rolled, room}));
+        (std::min)({std::uint64_t{KEY_BATCH}, run.skip + run.lines,
+                    run.most_rolled - run.rolled, room}));
     if (batch == 0) {
       return out;
     }
@@ -599,8 +599,8 @@ LinePlan::LinePlan(const Shape& shape, const Style& style) noexcept
     given_count = given[0] != nullptr ? shape.given_count : 0;
     surname_count = shape.surname_count;
     const std::uint64_t given_reach =
-        given[0] != nullptr ? std::max(given_listed[0]->spaced.longest,
-                                       given_listed[1]->spaced.longest)
+        given[0] != nullptr ? (std::max)(given_listed[0]->spaced.longest,
+                                         given_listed[1]->spaced.longest)
                             : 0;
     limit_free = static_cast<std::uint64_t>(given_count) * given_reach +
                      static_cast<std::uint64_t>(surname_count) *
@@ -614,9 +614,9 @@ LinePlan::LinePlan(const Shape& shape, const Style& style) noexcept
     const std::uint64_t space =
         saturating_times(saturating_power(given_radix, given_count),
                          saturating_power(surname_radix, surname_count));
-    key_size = space <= std::numeric_limits<std::uint32_t>::max() ? 4
-               : space != SATURATED                               ? 8
-                                                                  : 0;
+    key_size = space <= (std::numeric_limits<std::uint32_t>::max)() ? 4
+               : space != SATURATED                                 ? 8
+                                                                    : 0;
   }
 }
 

@@ -102,7 +102,7 @@ constexpr FormSlots<size> form_slots(
   for (std::size_t i = 0; i < size; ++i) {
     list.slots[i].size =
         static_cast<std::uint8_t>(form(entries[i], list.slots[i]));
-    list.longest = std::max(list.longest, list.slots[i].size);
+    list.longest = (std::max)(list.longest, list.slots[i].size);
   }
   return list;
 }
