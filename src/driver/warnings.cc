@@ -107,8 +107,10 @@ std::string_view name_of(std::string_view text) {
 }
 
 bool is_long_option(std::string_view name) {
-  return std::ranges::find(VALUE_OPTIONS, name) != std::end(VALUE_OPTIONS) ||
-         std::ranges::find(FLAG_OPTIONS, name) != std::end(FLAG_OPTIONS);
+  return std::find(std::begin(VALUE_OPTIONS), std::end(VALUE_OPTIONS), name) !=
+             std::end(VALUE_OPTIONS) ||
+         std::find(std::begin(FLAG_OPTIONS), std::end(FLAG_OPTIONS), name) !=
+             std::end(FLAG_OPTIONS);
 }
 
 // The long option within two edits of `name` (and nearer than half its
