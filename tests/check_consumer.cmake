@@ -6,8 +6,9 @@
 #   pkg-config        a plain compiler command line (CXX) with the flags
 #                     namedice.pc in PREFIX/LIBDIR/pkgconfig gives
 # The build goes to WORK, with GENERATOR, TOOLCHAIN (a toolchain file, for
-# cross builds) and FLAGS (extra compile and link flags, such as the
-# sanitizers the library was built with). Programs run through EMULATOR
+# cross builds), CXX_FLAGS and LINK_FLAGS (the compile and link flags of the
+# build that made the library, its C++ library and sanitizers among them: a
+# consumer built without them may not link). Programs run through EMULATOR
 # where one is set; CR LF line ends are compared as newlines.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
@@ -32,14 +33,15 @@ if(HOW STREQUAL "pkg-config")
     message(FATAL_ERROR "pkg-config does not know namedice")
   endif()
   separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
-  separate_arguments(extra UNIX_COMMAND "${FLAGS}")
+  separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
+  separate_arguments(link_flags UNIX_COMMAND "${LINK_FLAGS}")
   file(MAKE_DIRECTORY "${WORK}/build")
-  run("compiling with pkg-config's flags" "${CXX}" -std=c++20
-      "${SOURCE_DIR}/examples/consumer/main.cc" ${pc_flags} ${extra}
+  run("compiling with pkg-config's flags" "${CXX}" -std=c++20 ${cxx_flags}
+      "${SOURCE_DIR}/examples/consumer/main.cc" ${pc_flags} ${link_flags}
       -o "${consumer}")
 else()
   set(options -G "${GENERATOR}" -DCMAKE_BUILD_TYPE=Release
-      "-DCMAKE_CXX_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
+      "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}")
   if(TOOLCHAIN)
     list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
   else()

@@ -1,25 +1,32 @@
-// What differs between compilers, behind one name each: GCC and Clang
-// builtins and attributes, and what Visual Studio has in their place.
-
+// Compiler-specific attributes and builtins, behind names every compiler takes.
 #ifndef NAMEDICE_BASE_COMPILER_H_
 #define NAMEDICE_BASE_COMPILER_H_
 
 #if defined(_MSC_VER) && !defined(__clang__) && \
-    (defined(_M_X64) || defined(_M_IX86))
+    (defined(_M_IX86) || defined(_M_X64))
 #include <xmmintrin.h>
+#endif
+
+// A member or function whose argument `format_index` (counted from 1, `this`
+// included) is a printf format for the arguments from `first_argument` on.
+#if defined(__GNUC__) || defined(__clang__)
+#define NAMEDICE_PRINTF_FORMAT(format_index, first_argument) \
+  [[gnu::format(printf, format_index, first_argument)]]
+#else
+#define NAMEDICE_PRINTF_FORMAT(format_index, first_argument)
 #endif
 
 namespace namedice {
 
-// Asks the processor to fetch the cache line at `address` for writing; a
-// hint that changes no result.
-inline void prefetch_for_write(const void* address) {
+// Asks for the cache line at `address` to be brought in for writing; a hint
+// only, which changes nothing a program computes.
+inline void prefetch_for_write(const void* address) noexcept {
 #if defined(__GNUC__) || defined(__clang__)
   __builtin_prefetch(address, 1);
-#elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+#elif defined(_MSC_VER) && (defined(_M_IX86) || defined(_M_X64))
   _mm_prefetch(static_cast<const char*>(address), _MM_HINT_T0);
 #else
-  (void)address;
+  static_cast<void>(address);
 #endif
 }
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "base/compiler.h"
 #include "driver/options.h"
 
 std::size_t edit_distance(std::string_view a, std::string_view b) {
@@ -172,7 +173,7 @@ class Warner {
   // Writes "namedice: ", the formatted text and a newline. C-style, so that
   // the compiler checks each format against its values.
   // NOLINTNEXTLINE(cert-dcl50-cpp)
-  [[gnu::format(printf, 2, 3)]] void say(const char* format, ...) {
+  NAMEDICE_PRINTF_FORMAT(2, 3) void say(const char* format, ...) {
     (void)std::fputs("namedice: ", out_);
     std::va_list values;
     va_start(values, format);

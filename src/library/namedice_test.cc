@@ -248,10 +248,14 @@ TEST(RollName, GivesTheModelsParts) {
         ASSERT_EQ(name.surnames().size(), parts.sur.size());
         ASSERT_LE(parts.given.size() + parts.sur.size(),
                   namedice::MAX_NAME_PARTS);
-        ASSERT_TRUE(
-            std::ranges::equal(name.given(), parts.given, {}, {}, shown));
-        ASSERT_TRUE(
-            std::ranges::equal(name.surnames(), parts.sur, {}, {}, shown));
+        const auto same = [&shown](std::string_view part,
+                                   std::string_view listed) {
+          return part == shown(listed);
+        };
+        ASSERT_TRUE(std::equal(name.given().begin(), name.given().end(),
+                               parts.given.begin(), parts.given.end(), same));
+        ASSERT_TRUE(std::equal(name.surnames().begin(), name.surnames().end(),
+                               parts.sur.begin(), parts.sur.end(), same));
         EXPECT_EQ(name.empty(), shape.given_count < 1);
       }
     }
@@ -485,8 +489,9 @@ TEST(Threads, TwoGeneratorsAtOnceWriteWhatEachWritesAlone) {
     run.text.clear();
     write(run);
     // Where they part, rather than both texts: they are long.
-    const auto at = static_cast<std::size_t>(
-        std::ranges::mismatch(together, run.text).in1 - together.begin());
+    const auto parted = std::mismatch(together.begin(), together.end(),
+                                      run.text.begin(), run.text.end());
+    const auto at = static_cast<std::size_t>(parted.first - together.begin());
     EXPECT_TRUE(together == run.text)
         << "seed " << run.seed << ": from byte " << at
         << " on, the threads wrote \"" << together.substr(at, 60)
@@ -497,8 +502,8 @@ TEST(Threads, TwoGeneratorsAtOnceWriteWhatEachWritesAlone) {
 
 TEST(Version, IsMajorMinorPatch) {
   const std::string_view version = namedice::version();
-  EXPECT_EQ(std::ranges::count(version, '.'), 2) << version;
-  EXPECT_TRUE(std::ranges::all_of(version, [](char c) {
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+  EXPECT_TRUE(std::all_of(version.begin(), version.end(), [](char c) {
     return c == '.' || (c >= '0' && c <= '9');
   })) << version;
   EXPECT_TRUE(version.starts_with("1.")) << "find_package(namedice 1) takes it";

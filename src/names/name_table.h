@@ -95,14 +95,14 @@ inline constexpr std::span<const std::string_view, SUR_NAMES_SIZE> sur_names{
 inline constexpr std::size_t LONGEST_NAME = [] {
   std::size_t longest = 0;
   for (std::string_view entry : name_table) {
-    longest = std::max(longest, entry.size());
+    longest = (std::max)(longest, entry.size());
   }
   return longest;
 }();
 inline constexpr std::size_t SHORTEST_NAME = [] {
   std::size_t shortest = LONGEST_NAME;
   for (std::string_view entry : name_table) {
-    shortest = std::min(shortest, entry.size());
+    shortest = (std::min)(shortest, entry.size());
   }
   return shortest;
 }();

@@ -66,7 +66,7 @@ LinePlan::LinePlan(const Shape& shape, Form line_form) noexcept
     given_reach = LONGEST[0][0].male;
   } else if (mixed) {
     given_start = {MALE_START, FEMALE_START};
-    given_reach = std::max(LONGEST[0][0].male, LONGEST[0][0].female);
+    given_reach = (std::max)(LONGEST[0][0].male, LONGEST[0][0].female);
   }
   given_count = given_reach != 0 ? shape.given_count : 0;
   surname_count = shape.surname_count;
@@ -90,10 +90,10 @@ std::size_t longest_line(const LinePlan& plan, Format format) noexcept {
                   : MAX_NAME_PARTS * (NAME_SLOT_SIZE - 1) + ALL_MARKS_SIZE[f];
   }
   const Longest& longest = LONGEST[plan.form == Form::plain ? 1 : 0][f];
-  const std::size_t given = plan.mixed ? std::max(longest.male, longest.female)
-                            : plan.given_start[0] == FEMALE_START
-                                ? longest.female
-                                : longest.male;
+  const std::size_t given =
+      plan.mixed ? (std::max)(longest.male, longest.female)
+      : plan.given_start[0] == FEMALE_START ? longest.female
+                                            : longest.male;
   return static_cast<std::size_t>(plan.given_count) * given +
          static_cast<std::size_t>(plan.surname_count) * longest.surnames +
          ALL_MARKS_SIZE[f];

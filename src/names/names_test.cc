@@ -246,7 +246,10 @@ TEST(ComposeName, ReachesTheLargestPossibleLine) {
 // for every gender around the boundary.
 TEST(LinePlan, IsLimitFreeExactlyWhenTheLongestLineFits) {
   const auto longest = [](std::span<const std::string_view> list) {
-    return std::ranges::max(list, {}, &std::string_view::size).size() + 1;
+    const auto shorter = [](std::string_view a, std::string_view b) {
+      return a.size() < b.size();
+    };
+    return std::max_element(list.begin(), list.end(), shorter)->size() + 1;
   };
   struct Case {
     Gender gender;
@@ -412,8 +415,8 @@ TEST(ComposeLines, FillsTheBlockUpToItsEndAndNoFurther) {
           ASSERT_LE(block.used, namedice::LineBlock::CAPACITY);
           const std::string_view written =
               block.text().substr(namedice::LineBlock::CAPACITY - left);
-          ASSERT_EQ(1000 - lines, static_cast<std::uint64_t>(
-                                      std::ranges::count(written, '\n')));
+          ASSERT_EQ(1000 - lines, static_cast<std::uint64_t>(std::count(
+                                      written.begin(), written.end(), '\n')));
           if (left < room) {
             ASSERT_EQ(lines, 1000U) << "a line may not start in less room";
           } else {
