@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iosfwd>
 #include <iterator>
 #include <memory>
@@ -192,13 +193,26 @@ struct Style {
 inline constexpr std::size_t MAX_NAME_PARTS = 60;
 
 namespace detail {
-// The texts of the built-in entries in `form`, by their place in the lists
-// (male given names, female given names, surnames, one after another).
-const std::string_view* entry_texts(Form form) noexcept;
+// The texts of the built-in entries as listed and in their plain forms, by
+// their place in the lists (male given names, female given names,
+// surnames, one after another).
+extern const std::string_view* const listed_texts;
+extern const std::string_view* const plain_texts;
+inline const std::string_view* entry_texts(Form form) noexcept {
+  return form == Form::plain ? plain_texts : listed_texts;
+}
+
+// A Name keeps the place of each part in 2 bytes, in the machine's order.
+inline constexpr std::ptrdiff_t PLACE_SIZE = 2;
+inline std::uint16_t place_at(const unsigned char* at) noexcept {
+  std::uint16_t place;
+  std::memcpy(&place, at, sizeof place);
+  return place;
+}
 class NameAccess;  // how the library fills a Name
 }  // namespace detail
 
-// One name as its parts: a value of 124 bytes (each part is the 2-byte place
+// One name as its parts: a value of 123 bytes (each part is the 2-byte place
 // of its entry in the built-in lists), cheap to copy, with no pointer into
 // anything but the lists themselves, which live as long as the program.
 class Name {
@@ -217,19 +231,31 @@ class Name {
       using reference = std::string_view;
 
       iterator() = default;
-      std::string_view operator*() const noexcept { return texts_[*place_]; }
-      std::string_view operator[](difference_type n) const noexcept {
-        return texts_[place_[n]];
+      std::string_view operator*() const noexcept {
+        return texts_[detail::place_at(at_)];
       }
-      iterator& operator++() noexcept { return ++place_, *this; }
-      iterator operator++(int) noexcept { return {place_++, texts_}; }
-      iterator& operator--() noexcept { return --place_, *this; }
-      iterator operator--(int) noexcept { return {place_--, texts_}; }
+      std::string_view operator[](difference_type n) const noexcept {
+        return *(*this + n);
+      }
+      iterator& operator++() noexcept { return *this += 1; }
+      iterator operator++(int) noexcept {
+        const iterator was = *this;
+        *this += 1;
+        return was;
+      }
+      iterator& operator--() noexcept { return *this -= 1; }
+      iterator operator--(int) noexcept {
+        const iterator was = *this;
+        *this -= 1;
+        return was;
+      }
       iterator& operator+=(difference_type n) noexcept {
-        return place_ += n, *this;
+        at_ += n * detail::PLACE_SIZE;
+        return *this;
       }
       iterator& operator-=(difference_type n) noexcept {
-        return place_ -= n, *this;
+        at_ -= n * detail::PLACE_SIZE;
+        return *this;
       }
       friend iterator operator+(iterator i, difference_type n) noexcept {
         return i += n;
@@ -241,52 +267,53 @@ class Name {
         return i -= n;
       }
       friend difference_type operator-(iterator a, iterator b) noexcept {
-        return a.place_ - b.place_;
+        return (a.at_ - b.at_) / detail::PLACE_SIZE;
       }
       friend bool operator==(iterator a, iterator b) noexcept {
-        return a.place_ == b.place_;
+        return a.at_ == b.at_;
       }
       friend auto operator<=>(iterator a, iterator b) noexcept {
-        return a.place_ <=> b.place_;
+        return a.at_ <=> b.at_;
       }
 
      private:
       friend class Parts;
-      iterator(const std::uint16_t* place,
-               const std::string_view* texts) noexcept
-          : place_(place), texts_(texts) {}
+      iterator(const unsigned char* at, const std::string_view* texts) noexcept
+          : at_(at), texts_(texts) {}
 
-      const std::uint16_t* place_ = nullptr;
+      const unsigned char* at_ = nullptr;
       const std::string_view* texts_ = nullptr;
     };
 
     std::size_t size() const noexcept { return size_; }
     bool empty() const noexcept { return size_ == 0; }
     std::string_view operator[](std::size_t i) const noexcept {
-      return texts_[places_[i]];
+      return texts_[detail::place_at(places_ + i * detail::PLACE_SIZE)];
     }
     iterator begin() const noexcept { return {places_, texts_}; }
-    iterator end() const noexcept { return {places_ + size_, texts_}; }
+    iterator end() const noexcept {
+      return {places_ + size_ * detail::PLACE_SIZE, texts_};
+    }
 
    private:
     friend class Name;
-    Parts(const std::uint16_t* places, std::size_t size,
+    Parts(const unsigned char* places, std::size_t size,
           const std::string_view* texts) noexcept
         : places_(places), size_(size), texts_(texts) {}
 
-    const std::uint16_t* places_;
+    const unsigned char* places_;
     std::size_t size_;
     const std::string_view* texts_;
   };
 
   // An empty name: no parts, as a refused shape rolls.
-  Name() = default;
+  Name() noexcept : given_count_(0), surname_count_(0), form_(Form::listed) {}
 
   Parts given() const noexcept {
     return {places_.data(), given_count_, detail::entry_texts(form_)};
   }
   Parts surnames() const noexcept {
-    return {places_.data() + given_count_, surname_count_,
+    return {places_.data() + given_count_ * PLACE_SIZE, surname_count_,
             detail::entry_texts(form_)};
   }
   // Whose given names these are: male or female (a mixed roll says which),
@@ -295,10 +322,13 @@ class Name {
     if (given_count_ == 0) {
       return Gender::none;
     }
-    return places_[0] < MALE_NAMES ? Gender::male : Gender::female;
+    return detail::place_at(places_.data()) < MALE_NAMES ? Gender::male
+                                                         : Gender::female;
   }
   // The form its texts are in.
-  Form form() const noexcept { return form_; }
+  Form form() const noexcept {
+    return form_ == Form::plain ? Form::plain : Form::listed;
+  }
   // Whether the name has no parts: a count of its shape was below 1.
   bool empty() const noexcept { return given_count_ + surname_count_ == 0; }
 
@@ -310,13 +340,21 @@ class Name {
  private:
   friend class detail::NameAccess;
   static constexpr std::uint16_t MALE_NAMES = 100;
+  static constexpr std::ptrdiff_t PLACE_SIZE = detail::PLACE_SIZE;
 
-  std::array<std::uint16_t, MAX_NAME_PARTS> places_{};  // given names first
-  std::uint8_t given_count_ = 0;
-  std::uint8_t surname_count_ = 0;
-  Form form_ = Form::listed;
+  // The places of the parts, given names first, 2 bytes each in the
+  // machine's order; bytes past the parts are never read. (Bytes, so that
+  // a copy of those it never wrote is well defined.)
+  std::array<unsigned char, MAX_NAME_PARTS * PLACE_SIZE> places_;
+  std::uint8_t given_count_;
+  std::uint8_t surname_count_;
+  Form form_;  // as asked for: any value but plain acts as listed
+
+  // A name whose parts the library is about to roll.
+  struct Unset {};
+  explicit Name(Unset /*unset*/) noexcept {}
 };
-static_assert(sizeof(Name) == 2 * MAX_NAME_PARTS + 4);
+static_assert(sizeof(Name) == 2 * MAX_NAME_PARTS + 3);
 
 // Rolls one name: one roll per part, given names first, exactly the parts
 // of the line write_names() writes for the same rolls. Costs its rolls and

@@ -16,6 +16,16 @@
 #define NAMEDICE_PRINTF_FORMAT(format_index, first_argument)
 #endif
 
+// A function never inlined: for a rare road kept out of a hot caller, whose
+// frame it would otherwise grow.
+#if defined(__GNUC__) || defined(__clang__)
+#define NAMEDICE_NOINLINE [[gnu::noinline]]
+#elif defined(_MSC_VER)
+#define NAMEDICE_NOINLINE __declspec(noinline)
+#else
+#define NAMEDICE_NOINLINE
+#endif
+
 namespace namedice {
 
 // Asks for the cache line at `address` to be brought in for writing; a hint

@@ -141,7 +141,7 @@ std::optional<std::uint64_t> count_distinct(const LinePlan& plan) noexcept {
     if (plan.mixed) {
       given_runs = male > SATURATED - female ? SATURATED : male + female;
     } else {
-      given_runs = plan.given_start[0] == FEMALE_START ? female : male;
+      given_runs = plan.given_start == FEMALE_START ? female : male;
     }
   }
   return saturating_times(

@@ -23,6 +23,7 @@
 #include <windows.h>
 #endif
 
+#include "base/compiler.h"
 #include "distinct/distinct.h"
 #include "library/stream_errors.h"
 #include "names/names.h"
@@ -44,20 +45,50 @@ std::errc stream_write_error() noexcept {
 
 namespace detail {
 
-const std::string_view* entry_texts(Form form) noexcept {
-  return form == Form::plain ? plain_table.data() : name_table.data();
-}
+const std::string_view* const listed_texts = name_table.data();
+const std::string_view* const plain_texts = plain_table.data();
 
-// Fills a Name from a line's entries.
+// Fills a Name.
 class NameAccess {
  public:
   static_assert(Name::MALE_NAMES == MALE_FIRST_NAMES_SIZE);
+  static_assert(Name::PLACE_SIZE == sizeof(std::uint16_t));
 
-  static void fill(Name& name, const LineEntries& line, Form form) {
-    std::memcpy(name.places_.data(), line.places.data(),
-                line.size * sizeof(std::uint16_t));
-    name.given_count_ = line.given;
-    name.surname_count_ = static_cast<std::uint8_t>(line.size - line.given);
+  // A name whose parts are to be rolled.
+  static Name unset() { return Name(Name::Unset{}); }
+
+  // Rolls a name of `shape` in `form` into `name`.
+  static void roll(Name& name, Dice& dice, const Shape& shape, Form form) {
+    if (is_one_each(shape)) {
+      roll_one_each(name, dice, shape, form);
+    } else {
+      roll_other(name, dice, shape, form);
+    }
+  }
+
+  // The same for any shape, through a plan.
+  static void roll_other(Name& name, Dice& dice, const Shape& shape,
+                         Form form) {
+    set(name, roll_place_bytes(dice, shape, form, name.places_.data()), form);
+  }
+
+  // The same for a shape of one given name and one surname, the default.
+  static void roll_one_each(Name& name, Dice& dice, const Shape& shape,
+                            Form form) {
+    unsigned char* const places = name.places_.data();
+    (void)namedice::roll_one_each(
+        dice, shape, [places](std::uint8_t i, std::uint16_t place) {
+          std::memcpy(places + i * Name::PLACE_SIZE, &place, sizeof place);
+        });
+    name.form_ = form;
+    name.given_count_ = 1;
+    name.surname_count_ = 1;
+  }
+
+ private:
+  static void set(Name& name, PartCounts counts, Form form) {
+    name.given_count_ = counts.given;
+    name.surname_count_ = static_cast<std::uint8_t>(counts.size - counts.given);
     name.form_ = form;
   }
 };
@@ -116,12 +147,24 @@ std::errc write_names(Sink sink, Dice& dice, std::uint64_t count,
   return error == std::errc{} ? sink.flush() : error;
 }
 
+namespace {
+
+// roll_name() for the shapes other than the default's, out of line so that
+// the default's road needs no frame.
+NAMEDICE_NOINLINE void roll_other_name(Name& name, Dice& dice,
+                                       const Shape& shape, Form form) noexcept {
+  detail::NameAccess::roll_other(name, dice, shape, form);
+}
+
+}  // namespace
+
 Name roll_name(Dice& dice, const Shape& shape, Form form) noexcept {
-  const LinePlan plan(shape, form);
-  LineEntries line;
-  roll_entries(dice, plan, line);
-  Name name;
-  detail::NameAccess::fill(name, line, plan.form);
+  Name name = detail::NameAccess::unset();
+  if (is_one_each(shape)) {
+    detail::NameAccess::roll_one_each(name, dice, shape, form);
+  } else {
+    roll_other_name(name, dice, shape, form);
+  }
   return name;
 }
 
@@ -203,17 +246,17 @@ std::errc roll_distinct_names(Dice& dice, std::uint64_t skip,
   }
   std::size_t filled = 0;
   DistinctRun::Batch batch;
-  LineEntries line;
+  Name scratch;
   while (run.wanted()) {
     if (const std::errc error = run.next(dice, batch); error != std::errc{}) {
       return error;
     }
+    // The batch's names rolled again from where it started, the taken ones
+    // into their places.
     Dice again = batch.first;
     for (std::size_t i = 0; i < batch.size; ++i) {
-      roll_entries(again, plan, line);
-      if (batch.taken[i]) {
-        detail::NameAccess::fill(names[filled++], line, plan.form);
-      }
+      detail::NameAccess::roll(batch.taken[i] ? names[filled++] : scratch,
+                               again, shape, form);
     }
   }
   return {};

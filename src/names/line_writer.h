@@ -173,8 +173,7 @@ char* write_run(char* out, std::uint64_t count, Dice& dice,
   const bool any_quoted = format == Format::csv && table.any_csv_quoted;
   // Each list by where it starts in the table: the given names by the
   // line's gender roll less 1.
-  const std::array<std::size_t, 2> given_start = {plan.given_start[0],
-                                                  plan.given_start[1]};
+  const std::size_t given_start = plan.given_start;
   const bool mixed = path == Path::general && plan.mixed;
   const std::int32_t given_count =
       path == Path::one_each ? 1 : plan.given_count;
@@ -185,7 +184,8 @@ char* write_run(char* out, std::uint64_t count, Dice& dice,
   Dice local = dice;
   for (; count != 0; --count) {
     log.start(out, local);
-    const std::size_t given = given_start[mixed ? roll_entry<2>(local) : 0U];
+    const std::size_t given =
+        given_start + (mixed ? roll_entry<2>(local) * FEMALE_START : 0U);
     LineWriter<format> line(out);
     std::size_t length = 0;
     for (std::int32_t i = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/compiler.h"
 #include "dice/dice.h"
 #include "names/line_writer.h"
 
@@ -47,34 +48,9 @@ char* write_lines(char* out, std::uint64_t count, Dice& dice,
 
 }  // namespace
 
-LinePlan::LinePlan(const Shape& shape, Form line_form) noexcept
-    : refused(shape.given_count < 1 || shape.surname_count < 1),
-      mixed(shape.gender == Gender::mixed && !refused),
-      limit_free(true),
-      form(line_form == Form::plain ? Form::plain : Form::listed),
-      given_count(0),
-      surname_count(0),
-      given_start{MALE_START, MALE_START} {
-  if (refused) {
-    return;
-  }
-  std::size_t given_reach = 0;  // the longest given name and its space
-  if (shape.gender == Gender::female) {
-    given_start = {FEMALE_START, FEMALE_START};
-    given_reach = LONGEST[0][0].female;
-  } else if (shape.gender == Gender::male) {
-    given_reach = LONGEST[0][0].male;
-  } else if (mixed) {
-    given_start = {MALE_START, FEMALE_START};
-    given_reach = (std::max)(LONGEST[0][0].male, LONGEST[0][0].female);
-  }
-  given_count = given_reach != 0 ? shape.given_count : 0;
-  surname_count = shape.surname_count;
-  limit_free =
-      static_cast<std::uint64_t>(given_count) * given_reach +
-          static_cast<std::uint64_t>(surname_count) * LONGEST[0][0].surnames <=
-      NAME_LINE_LIMIT;
-}
+static_assert(MALE_REACH == LONGEST[0][0].male &&
+              FEMALE_REACH == LONGEST[0][0].female &&
+              SURNAME_REACH == LONGEST[0][0].surnames);
 
 std::size_t longest_line(const LinePlan& plan, Format format) noexcept {
   const auto f = static_cast<std::size_t>(format) < ALL_MARKS_SIZE.size()
@@ -90,10 +66,10 @@ std::size_t longest_line(const LinePlan& plan, Format format) noexcept {
                   : MAX_NAME_PARTS * (NAME_SLOT_SIZE - 1) + ALL_MARKS_SIZE[f];
   }
   const Longest& longest = LONGEST[plan.form == Form::plain ? 1 : 0][f];
-  const std::size_t given =
-      plan.mixed ? (std::max)(longest.male, longest.female)
-      : plan.given_start[0] == FEMALE_START ? longest.female
-                                            : longest.male;
+  const std::size_t given = plan.mixed
+                                ? (std::max)(longest.male, longest.female)
+                            : plan.given_start == FEMALE_START ? longest.female
+                                                               : longest.male;
   return static_cast<std::size_t>(plan.given_count) * given +
          static_cast<std::size_t>(plan.surname_count) * longest.surnames +
          ALL_MARKS_SIZE[f];
@@ -117,35 +93,60 @@ std::size_t compose_line(char* out, Dice& dice, const LinePlan& plan,
                                   out);
 }
 
-void roll_entries(Dice& dice, const LinePlan& plan,
-                  LineEntries& line) noexcept {
-  std::uint8_t size = 0;
+void roll_limited_entries(Dice& dice, const LinePlan& plan,
+                          LineEntries& line) noexcept {
+  const std::size_t start =
+      plan.given_list(plan.mixed ? roll_entry<2>(dice) : 0U);
+  std::uint8_t at = 0;
   std::size_t length = 0;
-  if (!plan.refused) {
-    const std::size_t start =
-        plan.given_start[plan.mixed ? roll_entry<2>(dice) : 0U];
-    const bool limit_test = !plan.limit_free;
-    for (std::int32_t i = 0;
-         i < plan.given_count && (!limit_test || length <= NAME_LINE_LIMIT);
-         ++i) {
-      const auto place = static_cast<std::uint16_t>(
-          start + roll_entry<MALE_FIRST_NAMES_SIZE>(dice));
-      line.places[size++] = place;
-      length += listed_lengths[place].size;
-    }
-    line.given = size;
-    for (std::int32_t i = 0;
-         i < plan.surname_count && (!limit_test || length <= NAME_LINE_LIMIT);
-         ++i) {
-      const auto place = static_cast<std::uint16_t>(
-          SURNAMES_START + roll_entry<SUR_NAMES_SIZE>(dice));
-      line.places[size++] = place;
-      length += listed_lengths[place].size;
-    }
-  } else {
-    line.given = 0;
+  for (std::int32_t i = 0; i < plan.given_count && length <= NAME_LINE_LIMIT;
+       ++i) {
+    const std::size_t place = start + roll_entry<MALE_FIRST_NAMES_SIZE>(dice);
+    line.places[at++] = static_cast<std::uint16_t>(place);
+    length += listed_lengths[place].size;
   }
-  line.size = size;
+  line.given = at;
+  for (std::int32_t i = 0; i < plan.surname_count && length <= NAME_LINE_LIMIT;
+       ++i) {
+    const std::size_t place = SURNAMES_START + roll_entry<SUR_NAMES_SIZE>(dice);
+    line.places[at++] = static_cast<std::uint16_t>(place);
+    length += listed_lengths[place].size;
+  }
+  line.size = at;
+}
+
+namespace {
+
+// Stores each place at `places`, 2 bytes each in the machine's order.
+auto place_putter(unsigned char* places) {
+  return [places](std::uint8_t i, std::uint16_t place) {
+    std::memcpy(places + i * sizeof place, &place, sizeof place);
+  };
+}
+
+// roll_place_bytes() for lines that can reach the limit, out of line so
+// that the others' road needs no frame of lines.
+NAMEDICE_NOINLINE PartCounts roll_limited_bytes(Dice& dice, const Shape& shape,
+                                                Form form,
+                                                unsigned char* places) {
+  LineEntries line;
+  roll_limited_entries(dice, LinePlan(shape, form), line);
+  const auto put = place_putter(places);
+  for (std::uint8_t i = 0; i < line.size; ++i) {
+    put(i, line.places[i]);
+  }
+  return {line.given, line.size};
+}
+
+}  // namespace
+
+PartCounts roll_place_bytes(Dice& dice, const Shape& shape, Form form,
+                            unsigned char* places) noexcept {
+  const LinePlan plan(shape, form);
+  if (!plan.limit_free) {
+    return roll_limited_bytes(dice, shape, form, places);
+  }
+  return roll_free_places(dice, plan, place_putter(places));
 }
 
 void skip_lines(Dice& dice, std::uint64_t count,

@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "dice/dice.h"
 #include "namedice/namedice.h"
 #include "names/name_table.h"
 #include "names/slots.h"
@@ -44,9 +45,47 @@ constexpr Gender gender_of_letter(char letter) {
   return letter == 'f' || letter == 'F' ? Gender::female : Gender::none;
 }
 
+// The longest entry of each list, with its space: how far a part can carry
+// a line.
+constexpr std::size_t longest_spaced(std::size_t start, std::size_t size) {
+  std::size_t longest = 0;
+  for (std::size_t i = start; i < start + size; ++i) {
+    longest = name_table[i].size() > longest ? name_table[i].size() : longest;
+  }
+  return longest + 1;
+}
+inline constexpr std::size_t MALE_REACH =
+    longest_spaced(MALE_START, MALE_FIRST_NAMES_SIZE);
+inline constexpr std::size_t FEMALE_REACH =
+    longest_spaced(FEMALE_START, FEMALE_FIRST_NAMES_SIZE);
+inline constexpr std::size_t SURNAME_REACH =
+    longest_spaced(SURNAMES_START, SUR_NAMES_SIZE);
+
 // What every line of a shape looks like, worked out once.
 struct LinePlan {
-  LinePlan(const Shape& shape, Form line_form) noexcept;
+  constexpr LinePlan(const Shape& shape, Form line_form) noexcept
+      : refused(shape.given_count < 1 || shape.surname_count < 1),
+        mixed(shape.gender == Gender::mixed && !refused),
+        form(line_form == Form::plain ? Form::plain : Form::listed) {
+    if (refused) {
+      return;
+    }
+    std::size_t given_reach = 0;  // the longest given name and its space
+    if (shape.gender == Gender::female) {
+      given_start = FEMALE_START;
+      given_reach = FEMALE_REACH;
+    } else if (shape.gender == Gender::male) {
+      given_reach = MALE_REACH;
+    } else if (mixed) {
+      given_reach = MALE_REACH > FEMALE_REACH ? MALE_REACH : FEMALE_REACH;
+    }
+    given_count = given_reach != 0 ? shape.given_count : 0;
+    surname_count = shape.surname_count;
+    limit_free =
+        static_cast<std::uint64_t>(given_count) * given_reach +
+            static_cast<std::uint64_t>(surname_count) * SURNAME_REACH <=
+        NAME_LINE_LIMIT;
+  }
 
   // A count below 1: every line is empty (in jsonl, empty fields) and rolls
   // nothing.
@@ -55,16 +94,22 @@ struct LinePlan {
   // female.
   bool mixed;
   // No line can pass the limit, so each has exactly its counts of parts.
-  bool limit_free;
+  bool limit_free = true;
   Form form;
-  std::int32_t given_count;  // 0 without given names, or when refused
-  std::int32_t surname_count;
-  // Where the given-name list starts in name_table, by the line's gender
-  // roll less 1; without a mixed roll both hold the one list.
-  std::array<std::uint16_t, 2> given_start;
+  std::int32_t given_count = 0;  // 0 without given names, or when refused
+  std::int32_t surname_count = 0;
+  // Where the given-name list starts in name_table; in a mixed plan, the
+  // male list's, and a line whose roll is 2 takes the female list, which
+  // follows it.
+  std::uint16_t given_start = MALE_START;
+
+  // Where the given names of a line start, for its gender roll less 1.
+  constexpr std::size_t given_list(std::size_t roll) const {
+    return given_start + roll * FEMALE_START;
+  }
 
   // The draws each line takes, where the plan is limit-free.
-  std::uint64_t draws() const {
+  constexpr std::uint64_t draws() const {
     return static_cast<std::uint64_t>(given_count) +
            static_cast<std::uint64_t>(surname_count) + (mixed ? 1U : 0U);
   }
@@ -109,9 +154,88 @@ struct LineEntries {
   std::uint8_t size;   // how many places there are
 };
 
-// Rolls one line of `plan` into `line`, exactly as compose_lines() rolls
-// it; costs its rolls.
-void roll_entries(Dice& dice, const LinePlan& plan, LineEntries& line) noexcept;
+// roll_entries() for plans whose lines can reach the limit.
+void roll_limited_entries(Dice& dice, const LinePlan& plan,
+                          LineEntries& line) noexcept;
+
+// How many parts a line rolled: given names, and all.
+struct PartCounts {
+  std::uint8_t given, size;
+};
+
+// Rolls one line of a limit-free or refused `plan`, exactly as
+// compose_lines() rolls it, and hands each part's place in name_table to
+// `put(index, place)`, given names first; costs its rolls. Inline, for the
+// callers that roll one name at a time.
+template <class Put>
+inline PartCounts roll_free_places(Dice& dice, const LinePlan& plan, Put put) {
+  if (plan.refused) {
+    return {0, 0};
+  }
+  Dice local = dice;
+  const std::size_t start =
+      plan.given_list(plan.mixed ? roll_entry<2>(local) : 0U);
+  std::uint8_t at = 0;
+  for (std::int32_t i = 0; i < plan.given_count; ++i, ++at) {
+    put(at, static_cast<std::uint16_t>(
+                start + roll_entry<MALE_FIRST_NAMES_SIZE>(local)));
+  }
+  const std::uint8_t given = at;
+  for (std::int32_t i = 0; i < plan.surname_count; ++i, ++at) {
+    put(at, static_cast<std::uint16_t>(SURNAMES_START +
+                                       roll_entry<SUR_NAMES_SIZE>(local)));
+  }
+  dice = local;
+  return {given, at};
+}
+
+// Whether `shape` is one given name of one gender and one surname, the
+// default: its lines take no plan (see roll_one_each()).
+constexpr bool is_one_each(const Shape& shape) {
+  return shape.given_count == 1 && shape.surname_count == 1 &&
+         (shape.gender == Gender::male || shape.gender == Gender::female);
+}
+
+// roll_free_places() for a shape of one given name and one surname, with
+// no plan: a default name through roll_name() costs half the instructions
+// so (bench/budgets.txt).
+template <class Put>
+inline PartCounts roll_one_each(Dice& dice, const Shape& shape, Put put) {
+  static_assert(static_cast<int>(Gender::male) == 0 &&
+                static_cast<int>(Gender::female) == 1 && MALE_START == 0);
+  Dice local = dice;
+  const std::size_t start =
+      static_cast<std::size_t>(shape.gender) * FEMALE_START;
+  put(0, static_cast<std::uint16_t>(start +
+                                    roll_entry<MALE_FIRST_NAMES_SIZE>(local)));
+  put(1, static_cast<std::uint16_t>(SURNAMES_START +
+                                    roll_entry<SUR_NAMES_SIZE>(local)));
+  dice = local;
+  return {1, 2};
+}
+static_assert(MALE_REACH + SURNAME_REACH <= NAME_LINE_LIMIT &&
+              FEMALE_REACH + SURNAME_REACH <= NAME_LINE_LIMIT);
+
+// Rolls one line of `shape` in `form` and stores each part's place at
+// `places`, 2 bytes each in the machine's order (room for MAX_NAME_PARTS);
+// returns its counts. Out of line, so that roll_one_each()'s callers stay
+// small.
+PartCounts roll_place_bytes(Dice& dice, const Shape& shape, Form form,
+                            unsigned char* places) noexcept;
+
+// Rolls one line of `plan` into `line`.
+inline void roll_entries(Dice& dice, const LinePlan& plan,
+                         LineEntries& line) noexcept {
+  if (!plan.limit_free) {
+    roll_limited_entries(dice, plan, line);
+    return;
+  }
+  const PartCounts counts = roll_free_places(
+      dice, plan,
+      [&line](std::uint8_t i, std::uint16_t place) { line.places[i] = place; });
+  line.given = counts.given;
+  line.size = counts.size;
+}
 
 // Moves `dice` past `count` lines of `plan`: in one jump where the plan is
 // limit-free, each line taking the same rolls; else rolling each line.
