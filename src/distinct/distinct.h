@@ -119,6 +119,8 @@ class DistinctRun {
  private:
   template <Format format>
   friend class BatchLog;
+  friend std::errc write_distinct_lines(const Sink& sink, DistinctRun& run,
+                                        Dice& dice, Format format) noexcept;
 
   template <Format format, Path path>
   void compose_batch(LineBlock& block, std::size_t count, Dice& dice) noexcept;
@@ -158,6 +160,14 @@ class DistinctRun {
   void* memory_ = nullptr;  // what the slots lie in, to give back
   std::size_t memory_size_ = 0;
 };
+
+// Writes the lines `run`, started, takes from `dice` in `format` to
+// `sink`, block by block (one 64 KiB block from malloc): std::errc{}, the
+// sink's error, the run's (std::errc::result_out_of_range once it has
+// rolled the lines of its stream, after writing the lines it took) or
+// std::errc::not_enough_memory. Does not flush the sink.
+std::errc write_distinct_lines(const Sink& sink, DistinctRun& run, Dice& dice,
+                               Format format) noexcept;
 
 }  // namespace namedice
 

@@ -190,31 +190,6 @@ std::optional<std::uint64_t> distinct_names(const Shape& shape,
   return count_distinct(LinePlan(shape, form));
 }
 
-namespace {
-
-// The lines write_distinct_names() writes, block by block: a block goes to
-// the sink once the longest line no longer fits it.
-std::errc write_distinct(const Sink& sink, LineBlock& block, DistinctRun& run,
-                         Dice& dice, Format format, std::size_t longest) {
-  block.used = 0;
-  while (run.wanted()) {
-    if (LineBlock::CAPACITY - block.used < longest) {
-      if (const std::errc error = sink.write(block.text());
-          error != std::errc{}) {
-        return error;
-      }
-      block.used = 0;
-    }
-    if (const std::errc error = run.compose(block, dice, format);
-        error != std::errc{}) {
-      return error;
-    }
-  }
-  return block.used > 0 ? sink.write(block.text()) : std::errc{};
-}
-
-}  // namespace
-
 std::errc write_distinct_names(Sink sink, Dice& dice, std::uint64_t skip,
                                std::uint64_t count, const Shape& shape,
                                const Style& style) {
@@ -226,13 +201,7 @@ std::errc write_distinct_names(Sink sink, Dice& dice, std::uint64_t skip,
   if (const std::errc error = run.start(); error != std::errc{}) {
     return error;
   }
-  LineBlock* const block = new_block();
-  if (block == nullptr) {
-    return std::errc::not_enough_memory;
-  }
-  const std::errc error = write_distinct(sink, *block, run, dice, style.format,
-                                         longest_line(plan, style.format));
-  std::free(block);
+  const std::errc error = write_distinct_lines(sink, run, dice, style.format);
   return error == std::errc{} ? sink.flush() : error;
 }
 

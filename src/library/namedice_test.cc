@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -18,8 +20,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
+#include "support/dice_states.h"
 #include "support/name_model.h"
 #include "support/streams.h"
 
@@ -48,6 +52,7 @@ std::string written(Dice& dice, std::uint64_t count, const Shape& shape = {},
 
 const Shape SHAPES[] = {
     {},
+    {Gender::female, 1, 1},
     {Gender::male, 3, 3},
     {Gender::female, 2, 1},
     {Gender::none, 1, 3},
@@ -270,6 +275,117 @@ TEST(RollName, GivesTheModelsParts) {
             namedice::roll_name(dice = Dice(1)).given()[0].data());
 }
 
+// A name says whose given names it has: the gender of its shape, or for a
+// mixed shape the gender its roll picked (1 male, 2 female); none without
+// given names.
+TEST(RollName, KnowsItsGender) {
+  for (const Shape& shape : SHAPES) {
+    for (std::uint32_t seed = 0; seed < 200; ++seed) {
+      Dice dice(seed);
+      const namedice::Name name = namedice::roll_name(dice, shape);
+      Gender expected = shape.gender;
+      if (shape.given_count < 1 || shape.surname_count < 1) {
+        expected = Gender::none;
+      } else if (shape.gender == Gender::mixed) {
+        Dice model(seed);
+        expected = model.roll(2) == 1 ? Gender::male : Gender::female;
+      }
+      ASSERT_EQ(name.gender(), expected)
+          << "seed " << seed << " gender " << static_cast<int>(shape.gender);
+    }
+  }
+  EXPECT_EQ(namedice::Name().gender(), Gender::none);
+  EXPECT_TRUE(namedice::Name().empty());
+}
+
+// Names are equal when they read the same, whatever their form or the
+// places of their entries: "Heinemann" is listed twice, and many entries
+// read as their plain form.
+TEST(RollName, NamesAreEqualWhenTheyReadTheSame) {
+  // Draws that land on each "Heinemann" (surnames 115 and 116).
+  std::uint32_t first = 0;
+  std::uint32_t second = 0;
+  for (std::uint32_t draw = 0; draw <= Dice::DRAW_MAX; ++draw) {
+    const auto face = Dice::face(272, static_cast<std::uint16_t>(draw));
+    (face == 115 ? first : face == 116 ? second : draw) = draw;
+  }
+  const Shape surname{Gender::none, 1, 1};
+  Dice dice = dice_before_draw(first);
+  const namedice::Name a = namedice::roll_name(dice, surname);
+  dice = dice_before_draw(second);
+  const namedice::Name b = namedice::roll_name(dice, surname);
+  ASSERT_EQ(a.surnames()[0], "Heinemann");
+  EXPECT_EQ(a, b);
+
+  int equal = 0;
+  for (std::uint32_t seed = 0; seed < 500; ++seed) {
+    Dice listed_dice(seed);
+    Dice plain_dice(seed);
+    const namedice::Name listed =
+        namedice::roll_name(listed_dice, {Gender::mixed, 2, 1});
+    const namedice::Name plain =
+        namedice::roll_name(plain_dice, {Gender::mixed, 2, 1}, Form::plain);
+    EXPECT_EQ(plain.form(), Form::plain);
+    const bool same_text =
+        std::equal(listed.given().begin(), listed.given().end(),
+                   plain.given().begin(), plain.given().end()) &&
+        std::equal(listed.surnames().begin(), listed.surnames().end(),
+                   plain.surnames().begin(), plain.surnames().end());
+    ASSERT_EQ(listed == plain, same_text) << seed;
+    equal += same_text ? 1 : 0;
+    Dice other(seed + 1);
+    ASSERT_NE(listed, namedice::roll_name(other, {Gender::mixed, 2, 1}));
+  }
+  EXPECT_GT(equal, 0);
+  EXPECT_LT(equal, 500);
+  EXPECT_NE(a, namedice::Name());
+}
+
+// A Name is a small value whose parts are ranges a user can take apart with
+// the standard algorithms.
+TEST(RollName, PartsAreRandomAccessRanges) {
+  static_assert(sizeof(namedice::Name) == 123);
+  static_assert(std::is_trivially_copyable_v<namedice::Name>);
+  static_assert(std::random_access_iterator<namedice::Name::Parts::iterator>);
+  Dice dice(20261217);
+  const namedice::Name name = namedice::roll_name(dice, {Gender::female, 3, 2});
+  const namedice::Name copy = name;
+  const namedice::Name::Parts given = copy.given();
+  const std::vector<std::string_view> texts(given.begin(), given.end());
+  ASSERT_EQ(texts.size(), 3U);
+  EXPECT_EQ(given.end() - given.begin(), 3);
+  EXPECT_EQ(given.begin()[2], texts[2]);
+  EXPECT_EQ(*(given.end() - 1), texts[2]);
+  EXPECT_EQ(
+      std::vector<std::string_view>(std::make_reverse_iterator(given.end()),
+                                    std::make_reverse_iterator(given.begin()))
+          .front(),
+      texts[2]);
+  EXPECT_EQ(copy, name);
+  EXPECT_EQ(copy.surnames().size(), 2U);
+}
+
+// Streams of adjacent keys through Dice::for_stream() start unlike each
+// other, where adjacent seeds start alike: the figures the header gives.
+TEST(Dice, ForStreamSeparatesAdjacentStreams) {
+  const auto first_given_names = [](auto dice_of) {
+    std::set<std::string_view> names;
+    for (std::uint64_t key = 0; key < 1000; ++key) {
+      Dice dice = dice_of(key);
+      names.insert(namedice::roll_name(dice).given()[0]);
+    }
+    return names.size();
+  };
+  EXPECT_EQ(first_given_names([](std::uint64_t key) {
+              return Dice(static_cast<std::uint32_t>(key));
+            }),
+            11U);
+  EXPECT_EQ(first_given_names(
+                [](std::uint64_t key) { return Dice::for_stream(key); }),
+            100U);
+  static_assert(Dice::for_stream(0) != Dice::for_stream(1));
+}
+
 // Skipping names leaves the dice where writing them would; the names after
 // are those the longer run writes. Limit-free shapes jump; others roll.
 TEST(SkipNames, LandsWhereWritingWouldLeaveTheDice) {
@@ -400,6 +516,53 @@ TEST(WriteDistinctNames, RefusesMoreThanTheShapeHas) {
   }
 }
 
+// A name written as a text line, as write_names() writes it.
+std::string text_line(const namedice::Name& name) {
+  std::string line;
+  for (const namedice::Name::Parts parts : {name.given(), name.surnames()}) {
+    for (std::string_view part : parts) {
+      line += std::string(part) + ' ';
+    }
+  }
+  return line + '\n';
+}
+
+// The names as values are the names write_distinct_names() writes, with
+// the same errors, and no two of them are ==.
+TEST(RollDistinctNames, AreTheNamesWriteDistinctNamesWrites) {
+  for (const Shape& shape :
+       {Shape{}, Shape{Gender::mixed, 2, 1}, Shape{Gender::none, 1, 8},
+        Shape{Gender::female, 30, 2}}) {
+    for (const Form form : {Form::listed, Form::plain}) {
+      std::vector<namedice::Name> names(700);
+      Dice dice(31);
+      ASSERT_EQ(namedice::roll_distinct_names(dice, 25, names, shape, form),
+                std::errc{});
+      std::string lines;
+      for (const namedice::Name& name : names) {
+        lines += text_line(name);
+        EXPECT_EQ(name.form(), form);
+      }
+      Dice writing(31);
+      EXPECT_EQ(lines, distinct(writing, 25, names.size(), shape,
+                                {Format::text, form}));
+      EXPECT_EQ(dice, writing);
+      for (std::size_t i = 1; i < names.size(); ++i) {
+        ASSERT_NE(names[i], names[i - 1]);
+      }
+    }
+  }
+  std::array<namedice::Name, 272> too_many;
+  Dice dice(3);
+  EXPECT_EQ(
+      namedice::roll_distinct_names(dice, 0, too_many, {Gender::none, 1, 1}),
+      std::errc::result_out_of_range);
+  EXPECT_EQ(dice, Dice(3));
+  EXPECT_EQ(namedice::roll_distinct_names(
+                dice, 0, std::span(too_many).first(271), {Gender::none, 1, 1}),
+            std::errc{});
+}
+
 // The number of distinct names: each part's list, counted by the texts it
 // prints, to the power of its count; by brute force where that is small.
 TEST(DistinctNames, CountsNamesThatReadDifferently) {
@@ -499,6 +662,11 @@ TEST(Threads, TwoGeneratorsAtOnceWriteWhatEachWritesAlone) {
         << '"';
   }
 }
+
+// A Sink refers to what it writes to, and cannot be made to refer to
+// something else.
+static_assert(std::is_copy_constructible_v<namedice::Sink> &&
+              !std::is_copy_assignable_v<namedice::Sink>);
 
 TEST(Version, IsMajorMinorPatch) {
   const std::string_view version = namedice::version();

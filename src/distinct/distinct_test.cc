@@ -1,0 +1,190 @@
+#include "distinct/distinct.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "names/name_table.h"
+#include "names/plain_names.h"
+#include "support/name_model.h"
+
+namespace {
+
+using namedice::Dice;
+using namedice::DistinctRun;
+using namedice::Form;
+using namedice::Format;
+using namedice::Gender;
+using namedice::LinePlan;
+using namedice::Shape;
+using namedice::Style;
+
+// What a run writes to a callback, and the error it ends with.
+struct Written {
+  std::string text;
+  std::errc error;
+};
+
+Written write_run(DistinctRun& run, Dice& dice, Format format) {
+  Written written{{}, run.start()};
+  if (written.error == std::errc{}) {
+    written.error = namedice::write_distinct_lines(
+        [&written](std::string_view block) {
+          written.text += block;
+          return true;
+        },
+        run, dice, format);
+  }
+  return written;
+}
+
+const Shape SHAPES[] = {
+    {},                       // 27,100 names: many repeats in 3,000
+    {Gender::none, 1, 1},     // 271 names from 272 entries
+    {Gender::male, 2, 2},     // codes in 4-byte slots
+    {Gender::mixed, 1, 2},    // both lists
+    {Gender::none, 1, 8},     // codes past 64 bits: 8-byte slots
+    {Gender::female, 30, 2},  // reaches the limit: 8-byte slots
+};
+
+// However a line's code is cut, the run's lines stay exactly the model's:
+// with every code the same, every line lands on the same slot with the
+// same fingerprint, and only rolling the lines again tells them apart.
+TEST(DistinctRun, TellsLinesApartWhenEveryCodeCollides) {
+  for (const Shape& shape : SHAPES) {
+    for (const Form form : {Form::listed, Form::plain}) {
+      for (const std::uint64_t code_bits :
+           {UINT64_MAX, UINT64_MAX - 1, std::uint64_t{0}}) {
+        // All codes alike make every lookup pass every line: fewer lines.
+        const std::uint64_t count = code_bits == 0 ? 300 : 3000;
+        const std::uint64_t available =
+            namedice::distinct_names(shape, form).value_or(UINT64_MAX);
+        const std::uint64_t wanted = std::min(count, available);
+        Dice dice(19);
+        DistinctRun run(LinePlan(shape, form), 40, wanted - 40,
+                        namedice::STREAM_LINES, code_bits);
+        const Written written = write_run(run, dice, Format::csv);
+        Dice model(19);
+        ASSERT_EQ(written.error, std::errc{});
+        ASSERT_EQ(written.text,
+                  model_distinct_names(model, 40, wanted - 40, shape,
+                                       {Format::csv, form}))
+            << "-f" << shape.given_count << " -s" << shape.surname_count
+            << " gender " << static_cast<int>(shape.gender) << " code bits "
+            << code_bits;
+        EXPECT_EQ(dice, model) << "the dice ends past the last line taken";
+      }
+    }
+  }
+}
+
+// A stream that has shown every line it holds without reaching the count
+// ends the run with result_out_of_range, after writing what it took.
+TEST(DistinctRun, EndsWhenTheStreamIsSpent) {
+  const LinePlan plan({Gender::none, 1, 1}, Form::listed);
+  Dice dice(3);
+  DistinctRun run(plan, 0, 271, /*stream_lines=*/500);
+  const Written written = write_run(run, dice, Format::text);
+  EXPECT_EQ(written.error, std::errc::result_out_of_range);
+  Dice model(3);
+  const std::string taken =
+      model_distinct_names(model, 0, 271, {Gender::none, 1, 1}, {}, 500);
+  EXPECT_EQ(written.text, taken);
+  const auto lines = std::count(taken.begin(), taken.end(), '\n');
+  EXPECT_GT(lines, 0);
+  EXPECT_LT(lines, 271) << "500 rolls hold fewer than 271 names";
+
+  // Enough rolls for all of them: no error.
+  Dice enough(3);
+  DistinctRun long_run(plan, 0, 271, 100000);
+  EXPECT_EQ(write_run(long_run, enough, Format::text).error, std::errc{});
+}
+
+// A run refuses, before any roll, to want more than the plan has, and
+// takes exactly as many as it has.
+TEST(DistinctRun, WantsNoMoreThanThePlanHas) {
+  struct Case {
+    Shape shape;
+    std::uint64_t skip, count;
+    std::errc start;
+  };
+  for (const Case& c : {
+           Case{{Gender::none, 1, 1}, 0, 271, std::errc{}},
+           Case{{Gender::none, 1, 1}, 0, 272, std::errc::result_out_of_range},
+           Case{{Gender::none, 1, 1}, 270, 1, std::errc{}},
+           Case{{Gender::none, 1, 1}, 271, 1, std::errc::result_out_of_range},
+           Case{{Gender::male, 0, 1}, 0, 1, std::errc{}},
+           Case{{Gender::male, 0, 1}, 1, 1, std::errc::result_out_of_range},
+           Case{{}, UINT64_MAX, 1, std::errc::result_out_of_range},
+       }) {
+    DistinctRun run(LinePlan(c.shape, Form::listed), c.skip, c.count);
+    EXPECT_EQ(run.start(), c.start) << c.skip << " " << c.count;
+  }
+}
+
+// A refused shape has one name, the empty line, which rolls nothing.
+TEST(DistinctRun, TakesTheEmptyLineOfARefusedShapeOnce) {
+  const LinePlan plan({Gender::male, 3, 0}, Form::listed);
+  for (const Format format : {Format::text, Format::jsonl}) {
+    Dice dice(8);
+    DistinctRun run(plan, 0, 1);
+    const Written written = write_run(run, dice, format);
+    EXPECT_EQ(written.error, std::errc{});
+    EXPECT_EQ(written.text, format == Format::jsonl
+                                ? "{\"given\":[],\"surnames\":[]}\n"
+                                : "\n");
+    EXPECT_EQ(dice, Dice(8));
+  }
+  Dice dice(8);
+  DistinctRun skipping(plan, 1, 0);
+  EXPECT_EQ(write_run(skipping, dice, Format::text).text, "");
+}
+
+// Two lines of a limit-free plan have the same code exactly when they read
+// the same: every pair of surnames, as listed and plain ("Heinemann" is
+// listed twice), and given names of both lists under a mixed plan.
+TEST(LineCode, IsEqualExactlyWhenLinesReadTheSame) {
+  for (const Form form : {Form::listed, Form::plain}) {
+    const auto& texts =
+        form == Form::plain ? namedice::plain_table : namedice::name_table;
+    const LinePlan plan({Gender::mixed, 1, 1}, form);
+    std::set<std::uint64_t> codes;
+    std::set<std::string> lines;
+    for (std::uint16_t given = 0; given < namedice::SURNAMES_START; ++given) {
+      for (std::uint16_t surname = namedice::SURNAMES_START;
+           surname < texts.size(); ++surname) {
+        namedice::LineEntries line{};
+        line.places[0] = given;
+        line.places[1] = surname;
+        line.given = 1;
+        line.size = 2;
+        codes.insert(namedice::line_code(line, plan));
+        lines.insert(std::string(texts[given]) + ' ' +
+                     std::string(texts[surname]));
+      }
+    }
+    EXPECT_EQ(codes.size(), lines.size());
+    EXPECT_EQ(namedice::count_distinct(plan), lines.size());
+  }
+}
+
+// The count of a mixed shape is its male names and its female names: the
+// lists share no name.
+TEST(CountDistinct, CountsMixedShapesAsBothLists) {
+  for (const Form form : {Form::listed, Form::plain}) {
+    for (std::int32_t given = 1; given <= 3; ++given) {
+      const auto count = [&](Gender gender) {
+        return namedice::count_distinct(LinePlan({gender, given, 2}, form));
+      };
+      EXPECT_EQ(count(Gender::mixed),
+                *count(Gender::male) + *count(Gender::female))
+          << given;
+    }
+  }
+}
+
+}  // namespace
