@@ -358,8 +358,8 @@ static_assert(sizeof(Name) == 2 * MAX_NAME_PARTS + 3);
 
 // Rolls one name: one roll per part, given names first, exactly the parts
 // of the line write_names() writes for the same rolls. Costs its rolls and
-// no allocation: some 1.2 times the instructions of a name of
-// write_names().
+// no allocation: some 48 instructions a default name, against 33 for a
+// name write_names() writes (161 against 120 for -f3 -s3).
 Name roll_name(Dice& dice, const Shape& shape = {},
                Form form = Form::listed) noexcept;
 
@@ -440,8 +440,10 @@ class Sink {
   bool valid() const noexcept { return write_ != nullptr; }
 
  private:
-  using Write = std::errc (*)(void* target, std::string_view block);
-  using Flush = std::errc (*)(void* target);
+  // Neither throws, so that no call that writes needs the C++ runtime's
+  // unwinding.
+  using Write = std::errc (*)(void* target, std::string_view block) noexcept;
+  using Flush = std::errc (*)(void* target) noexcept;
 
   template <class Callback>
   static std::errc call(void* target, std::string_view block) noexcept {
@@ -459,7 +461,7 @@ class Sink {
 // each line ending in "\n": the bytes the namedice program prints for the
 // same seed, shape and style. The names are composed straight into 64 KiB
 // blocks (one allocation a call), one sink write per block; a default
-// name costs some 35 instructions. Returns std::errc{} when the sink took
+// name costs some 33 instructions. Returns std::errc{} when the sink took
 // every block, else the sink's error, or std::errc::not_enough_memory when
 // the block cannot be allocated; after an error the dice stands somewhere
 // past the last name written.
@@ -484,16 +486,18 @@ std::optional<std::uint64_t> distinct_names(const Shape& shape = {},
 // dice ends just past the last name taken, skipped or written.
 //
 // Costs: every name rolled is looked up in a hash table allocated at once
-// for skip + count names (or distinct_names(), if fewer), 8 bytes a slot,
-// 10 to 20 bytes a name. A slot keeps the dice state a name was rolled from
-// and a fingerprint of its parts; where fingerprints agree, the kept name is
-// rolled again and compared part by part. A million distinct names take
-// about 2.5 times as long as write_names() writes a million. Returns,
+// for skip + count names, at most 0.8 full: 5 to 10 bytes a name where a
+// name's parts, numbered, fit 32 bits (-f2 -s2 do), else 10 to 20 bytes,
+// where a slot keeps the dice state a name was rolled from and a
+// fingerprint, and names whose fingerprints agree are rolled again and
+// compared part by part. A million distinct names take 1.5 to 2.5 times as
+// long as write_names() takes for a million. Returns,
 // besides write_names()'s errors: std::errc::result_out_of_range, before
 // any roll, when distinct_names() is below skip + count, or once the dice's
 // stream has shown every name it holds (after 2^32 names) without reaching
-// skip + count; and std::errc::not_enough_memory, before any roll, when the
-// table cannot be allocated.
+// skip + count, after writing the names it took; and
+// std::errc::not_enough_memory, before any roll, when the table cannot be
+// allocated.
 [[nodiscard]] std::errc write_distinct_names(Sink sink, Dice& dice,
                                              std::uint64_t skip,
                                              std::uint64_t count,

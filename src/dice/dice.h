@@ -18,8 +18,8 @@ inline constexpr std::uint32_t DRAW_RANGE = Dice::DRAW_MAX + 1;
 
 // The face of a die of `sides` faces for every draw, worked out at compile
 // time: a roll is then one step of the generator and one look-up, where
-// Dice::roll() multiplies and divides. A million default lines cost 34.4 M
-// instructions so, 58.3 M with Dice::roll() (callgrind, bench build, GCC 12).
+// Dice::roll() multiplies and divides (41% fewer instructions for the
+// default shape; bench/budgets.txt).
 template <std::uint16_t sides>
 inline constexpr std::array<std::uint16_t, DRAW_RANGE> DIE_FACES = [] {
   static_assert(sides >= 1);

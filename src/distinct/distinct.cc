@@ -89,8 +89,9 @@ std::uint64_t code_space(const LinePlan& plan) {
 
 #if defined(__linux__)
 // Tables of a huge page or more come straight from mmap, in 2 MiB pages
-// where the kernel gives them on request: a fault for each 4 KiB page first
-// touched made a million distinct names twice as slow (bench/budgets.txt).
+// where the kernel gives them on request, not a fault for each 4 KiB page
+// first touched: a third less time for a million -gx -s8 names
+// (bench/budgets.txt).
 constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20U;
 
 void* map_table(std::size_t size, std::size_t& mapped, void*& slots) {
@@ -202,7 +203,7 @@ std::errc DistinctRun::start() noexcept {
   }
   const std::uint64_t lines = skip_ + count_;
   // Codes up to 2^32 - 2, so that a slot can hold a code plus 1 and 0 for
-  // an empty slot: half the memory of 8-byte slots, and a third less time
+  // an empty slot: half the memory of 8-byte slots, and a sixth less time
   // for a million -f2 -s2 names (bench/budgets.txt).
   narrow_ = plan_.limit_free && code_bits_ == UINT64_MAX &&
             code_space(plan_) < UINT32_MAX;
@@ -319,7 +320,8 @@ inline std::size_t DistinctRun::batch_size(std::uint64_t most) const noexcept {
 // line_writer.h): where it starts, the state it is rolled from and its
 // code, whose slot is fetched as soon as it is known. Every line of a batch
 // is so written and fetched before any is looked up, so that the lookups,
-// which mostly miss the cache, wait on memory together (bench/budgets.txt).
+// which mostly miss the cache, wait on memory together: a third less time
+// for a million -f2 -s2 or -gx -s8 names (bench/budgets.txt).
 template <Format format>
 class BatchLog {
  public:
@@ -380,7 +382,7 @@ void DistinctRun::compose_batch(LineBlock& block, std::size_t count,
 
 // The run loop's path for the plan: the general one, or where no line
 // reaches the limit and the lines have one gender, the one without the
-// limit test (a quarter fewer instructions for -f2 -s2: bench/budgets.txt).
+// limit test (a sixth fewer instructions for -f2 -s2: bench/budgets.txt).
 template <Format format>
 void DistinctRun::compose_format(LineBlock& block, std::size_t count,
                                  Dice& dice) noexcept {

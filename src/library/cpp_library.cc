@@ -13,7 +13,7 @@ namespace namedice {
 namespace {
 
 // A stream set to throw (exceptions()) fails as a bad one does.
-std::errc write_stream(void* target, std::string_view block) {
+std::errc write_stream(void* target, std::string_view block) noexcept {
   auto& stream = *static_cast<std::ostream*>(target);
   try {
     stream.write(block.data(), static_cast<std::streamsize>(block.size()));
@@ -23,7 +23,7 @@ std::errc write_stream(void* target, std::string_view block) {
   return stream.good() ? std::errc{} : std::errc::io_error;
 }
 
-std::errc flush_stream(void* target) {
+std::errc flush_stream(void* target) noexcept {
   auto& stream = *static_cast<std::ostream*>(target);
   try {
     stream.flush();

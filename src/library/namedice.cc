@@ -97,7 +97,7 @@ class NameAccess {
 
 namespace {
 
-std::errc write_file(void* target, std::string_view block) {
+std::errc write_file(void* target, std::string_view block) noexcept {
   errno = 0;
   return std::fwrite(block.data(), 1, block.size(),
                      static_cast<std::FILE*>(target)) == block.size()
@@ -105,7 +105,7 @@ std::errc write_file(void* target, std::string_view block) {
              : stream_write_error();
 }
 
-std::errc flush_file(void* target) {
+std::errc flush_file(void* target) noexcept {
   errno = 0;
   return std::fflush(static_cast<std::FILE*>(target)) == 0
              ? std::errc{}
