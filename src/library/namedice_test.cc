@@ -435,9 +435,9 @@ TEST(WriteDistinctNames, WritesTheModelsLinesWithoutRepeats) {
   const Shape shapes[] = {
       {},                       // 27,100 names: repeats after a few hundred
       {Gender::none, 1, 1},     // 271, "Heinemann" twice in the list
-      {Gender::mixed, 1, 1},    // a name of either list reads the same
-      {Gender::male, 3, 2},     // keys of 8 bytes
-      {Gender::none, 1, 8},     // too many names for a key
+      {Gender::mixed, 1, 1},    // both lists of given names
+      {Gender::male, 3, 2},     // codes past 32 bits: 8-byte slots
+      {Gender::none, 1, 8},     // codes past 64 bits
       {Gender::female, 30, 2},  // reaches the limit
       {Gender::male, 0, 1},     // refused: one name, the empty line
   };
