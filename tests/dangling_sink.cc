@@ -1,9 +1,11 @@
 // Compiled, not run, by the SinkLifetime tests with clang: a Sink kept in a
-// variable that refers to a temporary callable draws a -Wdangling warning;
-// the same callable given as the argument of the call draws none.
+// variable that refers to a temporary callable, and the parts of a
+// temporary Name, draw -Wdangling warnings; the same callable given as the
+// argument of the call, and the parts of a Name in a variable, draw none.
 
 #include <namedice/namedice.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,4 +25,21 @@ std::errc write_three(std::string& out) {
       },
       dice, 3);
 #endif
+}
+
+// The parts of a temporary name refer to it: clang warns of them too.
+std::size_t given_letters() {
+  namedice::Dice dice(1);
+  std::size_t letters = 0;
+#if defined(NAMEDICE_DANGLING)
+  for (std::string_view part : namedice::roll_name(dice).given()) {
+    letters += part.size();
+  }
+#else
+  const namedice::Name name = namedice::roll_name(dice);
+  for (std::string_view part : name.given()) {
+    letters += part.size();
+  }
+#endif
+  return letters;
 }

@@ -44,6 +44,22 @@
 #include <system_error>
 #include <type_traits>
 
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 202002L
+#error "<namedice/namedice.h> needs C++20 (-std=c++20, /std:c++20)"
+#endif
+
+// Marks a parameter (or, after a member function's parameters, the object)
+// whose argument the result refers to, so that clang warns where the result
+// outlives it (-Wdangling).
+#if defined(__clang__) && defined(__has_cpp_attribute)
+#if __has_cpp_attribute(clang::lifetimebound)
+#define NAMEDICE_LIFETIMEBOUND [[clang::lifetimebound]]
+#endif
+#endif
+#ifndef NAMEDICE_LIFETIMEBOUND
+#define NAMEDICE_LIFETIMEBOUND
+#endif
+
 namespace namedice {
 
 // The library's version, "MAJOR.MINOR.PATCH".
@@ -219,7 +235,9 @@ class Name {
  public:
   // Some parts of a name, in order: a random-access range of
   // std::string_view, each a text of the built-in lists (or of its plain
-  // form), valid for the life of the program. Valid while the Name is.
+  // form), valid for the life of the program. The range itself refers to
+  // the Name and is valid while the Name is: keep the Name in a variable,
+  // not `for (auto part : roll_name(dice).given())`, which clang warns of.
   class Parts {
    public:
     class iterator {
@@ -309,10 +327,10 @@ class Name {
   // An empty name: no parts, as a refused shape rolls.
   Name() noexcept : given_count_(0), surname_count_(0), form_(Form::listed) {}
 
-  Parts given() const noexcept {
+  Parts given() const noexcept NAMEDICE_LIFETIMEBOUND {
     return {places_.data(), given_count_, detail::entry_texts(form_)};
   }
-  Parts surnames() const noexcept {
+  Parts surnames() const noexcept NAMEDICE_LIFETIMEBOUND {
     return {places_.data() + given_count_ * PLACE_SIZE, surname_count_,
             detail::entry_texts(form_)};
   }
@@ -376,25 +394,14 @@ template <class Callback>
 concept BlockCallback =
     std::is_invocable_r_v<bool, Callback&, std::string_view>;
 
-// Marks a parameter whose argument the result refers to, so that clang
-// warns where the result outlives it (-Wdangling).
-#if defined(__clang__) && defined(__has_cpp_attribute)
-#if __has_cpp_attribute(clang::lifetimebound)
-#define NAMEDICE_LIFETIMEBOUND [[clang::lifetimebound]]
-#endif
-#endif
-#ifndef NAMEDICE_LIFETIMEBOUND
-#define NAMEDICE_LIFETIMEBOUND
-#endif
-
 // Where write_names() sends its text: blocks of whole lines, in order. A
 // Sink refers to its target (a FILE*, a stream, a callable) and does not
 // own it: the target must outlive every use of the Sink. Make one where it
 // is used, as the argument of a call, where a temporary callable lives
 // until the call returns:
 //
-//   write_names([&out](std::string_view b) { out += b; return true; },
-//               dice, 3);
+//   std::errc error = write_names(
+//       [&out](std::string_view b) { out += b; return true; }, dice, 3);
 //
 // A Sink kept in a variable must refer to a callable that outlives it;
 // clang warns (-Wdangling) where it refers to a temporary that does not. Its
@@ -424,6 +431,17 @@ class Sink {
       : target_(const_cast<void*>(
             static_cast<const void*>(std::addressof(callback)))),
         write_(&call<std::remove_reference_t<Callback>>) {}
+
+  // A callable that takes a block but returns no bool: refused, with a
+  // message that says why.
+  template <class Callback>
+  requires(std::is_invocable_v<Callback&, std::string_view> &&
+           !BlockCallback<Callback>) Sink(Callback&& /*callback*/)
+  noexcept {
+    static_assert(BlockCallback<Callback>,
+                  "a Sink's callback returns bool: true to go on, false to "
+                  "stop the call");
+  }
 
   Sink(const Sink&) noexcept = default;
   Sink& operator=(const Sink&) = delete;
