@@ -154,12 +154,12 @@ TEST(LineCode, IsEqualExactlyWhenLinesReadTheSame) {
     const LinePlan plan({Gender::mixed, 1, 1}, form);
     std::set<std::uint64_t> codes;
     std::set<std::string> lines;
-    for (std::uint16_t given = 0; given < namedice::SURNAMES_START; ++given) {
-      for (std::uint16_t surname = namedice::SURNAMES_START;
+    for (std::size_t given = 0; given < namedice::SURNAMES_START; ++given) {
+      for (std::size_t surname = namedice::SURNAMES_START;
            surname < texts.size(); ++surname) {
         namedice::LineEntries line{};
-        line.places[0] = given;
-        line.places[1] = surname;
+        line.places[0] = static_cast<std::uint16_t>(given);
+        line.places[1] = static_cast<std::uint16_t>(surname);
         line.given = 1;
         line.size = 2;
         codes.insert(namedice::line_code(line, plan));
