@@ -8,16 +8,35 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <system_error>
 
 // A temporary file that collects what is written to it.
 class CaptureStream {
  public:
+#if defined(_WIN32)
+  // A file of a name of its own: the C runtime's tmpfile() numbers its
+  // files within one process, so two test programs run side by side (ctest
+  // -j2) can open the same one and write into each other's.
+  CaptureStream()
+      : path_(std::filesystem::temp_directory_path() /
+              ("namedice_capture_" + std::to_string(std::random_device{}()) +
+               std::to_string(std::random_device{}()))),
+        file_(std::fopen(path_.string().c_str(), "w+b")) {}
+  ~CaptureStream() {
+    if (file_ != nullptr) {
+      (void)std::fclose(file_);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+#else
   CaptureStream() : file_(std::tmpfile()) {}
   ~CaptureStream() {
     if (file_ != nullptr) {
       (void)std::fclose(file_);
     }
   }
+#endif
   CaptureStream(const CaptureStream&) = delete;
   CaptureStream& operator=(const CaptureStream&) = delete;
 
@@ -37,6 +56,9 @@ class CaptureStream {
   }
 
  private:
+#if defined(_WIN32)
+  std::filesystem::path path_;
+#endif
   std::FILE* file_;
 };
 
