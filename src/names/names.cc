@@ -77,12 +77,23 @@ std::size_t longest_line(const LinePlan& plan, Format format) noexcept {
 
 void compose_lines(LineBlock& block, std::uint64_t& lines, Dice& dice,
                    const LinePlan& plan, Format format) noexcept {
-  const std::uint64_t count = std::min<std::uint64_t>(
-      lines, (LineBlock::CAPACITY - block.used) / longest_line(plan, format));
+  // Batches of the lines that surely fit what is left, until not one does:
+  // a block then holds 64 KiB less the longest line, not the first batch's
+  // worth (a third of it for the default shape), and a run makes a third
+  // of the writes.
+  const std::size_t longest = longest_line(plan, format);
   char* const start = block.bytes.data();
-  char* const end = write_lines(start + block.used, count, dice, plan, format);
-  block.used = static_cast<std::size_t>(end - start);
-  lines -= count;
+  for (;;) {
+    const std::uint64_t count = std::min<std::uint64_t>(
+        lines, (LineBlock::CAPACITY - block.used) / longest);
+    if (count == 0) {
+      return;
+    }
+    char* const end =
+        write_lines(start + block.used, count, dice, plan, format);
+    block.used = static_cast<std::size_t>(end - start);
+    lines -= count;
+  }
 }
 
 std::size_t compose_line(char* out, Dice& dice, const LinePlan& plan,
