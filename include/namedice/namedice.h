@@ -508,8 +508,8 @@ std::optional<std::uint64_t> distinct_names(const Shape& shape = {},
 // name's parts, numbered, fit 32 bits (-f2 -s2 do), else 10 to 20 bytes,
 // where a slot keeps the dice state a name was rolled from and a
 // fingerprint, and names whose fingerprints agree are rolled again and
-// compared part by part. A million distinct names take 1.5 to 2.5 times as
-// long as write_names() takes for a million. Returns,
+// compared part by part. A million distinct names take 1.1 to 3.6 times as
+// long as write_names() takes for a million (-f3 -s3 the longest). Returns,
 // besides write_names()'s errors: std::errc::result_out_of_range, before
 // any roll, when distinct_names() is below skip + count, or once the dice's
 // stream has shown every name it holds (after 2^32 names) without reaching
