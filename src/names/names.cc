@@ -104,28 +104,6 @@ std::size_t compose_line(char* out, Dice& dice, const LinePlan& plan,
                                   out);
 }
 
-void roll_limited_entries(Dice& dice, const LinePlan& plan,
-                          LineEntries& line) noexcept {
-  const std::size_t start =
-      plan.given_list(plan.mixed ? roll_entry<2>(dice) : 0U);
-  std::uint8_t at = 0;
-  std::size_t length = 0;
-  for (std::int32_t i = 0; i < plan.given_count && length <= NAME_LINE_LIMIT;
-       ++i) {
-    const std::size_t place = start + roll_entry<MALE_FIRST_NAMES_SIZE>(dice);
-    line.places[at++] = static_cast<std::uint16_t>(place);
-    length += listed_lengths[place].size;
-  }
-  line.given = at;
-  for (std::int32_t i = 0; i < plan.surname_count && length <= NAME_LINE_LIMIT;
-       ++i) {
-    const std::size_t place = SURNAMES_START + roll_entry<SUR_NAMES_SIZE>(dice);
-    line.places[at++] = static_cast<std::uint16_t>(place);
-    length += listed_lengths[place].size;
-  }
-  line.size = at;
-}
-
 namespace {
 
 // Stores each place at `places`, 2 bytes each in the machine's order.
@@ -136,17 +114,11 @@ auto place_putter(unsigned char* places) {
 }
 
 // roll_place_bytes() for lines that can reach the limit, out of line so
-// that the others' road needs no frame of lines.
+// that the others' road needs no frame for their plan.
 NAMEDICE_NOINLINE PartCounts roll_limited_bytes(Dice& dice, const Shape& shape,
                                                 Form form,
                                                 unsigned char* places) {
-  LineEntries line;
-  roll_limited_entries(dice, LinePlan(shape, form), line);
-  const auto put = place_putter(places);
-  for (std::uint8_t i = 0; i < line.size; ++i) {
-    put(i, line.places[i]);
-  }
-  return {line.given, line.size};
+  return roll_places<true>(dice, LinePlan(shape, form), place_putter(places));
 }
 
 }  // namespace
@@ -157,7 +129,7 @@ PartCounts roll_place_bytes(Dice& dice, const Shape& shape, Form form,
   if (!plan.limit_free) {
     return roll_limited_bytes(dice, shape, form, places);
   }
-  return roll_free_places(dice, plan, place_putter(places));
+  return roll_places<false>(dice, plan, place_putter(places));
 }
 
 void skip_lines(Dice& dice, std::uint64_t count,

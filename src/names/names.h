@@ -154,21 +154,19 @@ struct LineEntries {
   std::uint8_t size;   // how many places there are
 };
 
-// roll_entries() for plans whose lines can reach the limit.
-void roll_limited_entries(Dice& dice, const LinePlan& plan,
-                          LineEntries& line) noexcept;
-
 // How many parts a line rolled: given names, and all.
 struct PartCounts {
   std::uint8_t given, size;
 };
 
-// Rolls one line of a limit-free or refused `plan`, exactly as
-// compose_lines() rolls it, and hands each part's place in name_table to
-// `put(index, place)`, given names first; costs its rolls. Inline, for the
-// callers that roll one name at a time.
-template <class Put>
-inline PartCounts roll_free_places(Dice& dice, const LinePlan& plan, Put put) {
+// Rolls one line of `plan`, exactly as compose_lines() rolls it, and hands
+// each part's place in name_table to `put(index, place)`, given names
+// first; costs its rolls. With `limit_test` a line stops taking parts once
+// it is longer than the limit, counted as listed; without, `plan` must be
+// limit-free (or refused). Inline, for the callers that roll one name at a
+// time.
+template <bool limit_test, class Put>
+inline PartCounts roll_places(Dice& dice, const LinePlan& plan, Put put) {
   if (plan.refused) {
     return {0, 0};
   }
@@ -176,14 +174,26 @@ inline PartCounts roll_free_places(Dice& dice, const LinePlan& plan, Put put) {
   const std::size_t start =
       plan.given_list(plan.mixed ? roll_entry<2>(local) : 0U);
   std::uint8_t at = 0;
-  for (std::int32_t i = 0; i < plan.given_count; ++i, ++at) {
-    put(at, static_cast<std::uint16_t>(
-                start + roll_entry<MALE_FIRST_NAMES_SIZE>(local)));
+  std::size_t length = 0;
+  for (std::int32_t i = 0;
+       i < plan.given_count && (!limit_test || length <= NAME_LINE_LIMIT);
+       ++i, ++at) {
+    const std::size_t place = start + roll_entry<MALE_FIRST_NAMES_SIZE>(local);
+    put(at, static_cast<std::uint16_t>(place));
+    if constexpr (limit_test) {
+      length += name_table[place].size() + 1;
+    }
   }
   const std::uint8_t given = at;
-  for (std::int32_t i = 0; i < plan.surname_count; ++i, ++at) {
-    put(at, static_cast<std::uint16_t>(SURNAMES_START +
-                                       roll_entry<SUR_NAMES_SIZE>(local)));
+  for (std::int32_t i = 0;
+       i < plan.surname_count && (!limit_test || length <= NAME_LINE_LIMIT);
+       ++i, ++at) {
+    const std::size_t place =
+        SURNAMES_START + roll_entry<SUR_NAMES_SIZE>(local);
+    put(at, static_cast<std::uint16_t>(place));
+    if constexpr (limit_test) {
+      length += name_table[place].size() + 1;
+    }
   }
   dice = local;
   return {given, at};
@@ -196,7 +206,7 @@ constexpr bool is_one_each(const Shape& shape) {
          (shape.gender == Gender::male || shape.gender == Gender::female);
 }
 
-// roll_free_places() for a shape of one given name and one surname, with
+// roll_places() for a shape of one given name and one surname, with
 // no plan: a default name through roll_name() costs half the instructions
 // so (bench/budgets.txt).
 template <class Put>
@@ -226,13 +236,12 @@ PartCounts roll_place_bytes(Dice& dice, const Shape& shape, Form form,
 // Rolls one line of `plan` into `line`.
 inline void roll_entries(Dice& dice, const LinePlan& plan,
                          LineEntries& line) noexcept {
-  if (!plan.limit_free) {
-    roll_limited_entries(dice, plan, line);
-    return;
-  }
-  const PartCounts counts = roll_free_places(
-      dice, plan,
-      [&line](std::uint8_t i, std::uint16_t place) { line.places[i] = place; });
+  const auto put = [&line](std::uint8_t i, std::uint16_t place) {
+    line.places[i] = place;
+  };
+  const PartCounts counts = plan.limit_free
+                                ? roll_places<false>(dice, plan, put)
+                                : roll_places<true>(dice, plan, put);
   line.given = counts.given;
   line.size = counts.size;
 }
