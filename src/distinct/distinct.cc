@@ -12,6 +12,15 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
+#elif defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #endif
 
 namespace namedice {
@@ -122,6 +131,46 @@ void* map_table(std::size_t /*size*/, std::size_t& /*mapped*/,
 void unmap_table(void* /*memory*/, std::size_t /*mapped*/) {}
 #endif
 
+// The machine's memory in bytes, or SATURATED where it cannot be told.
+std::uint64_t physical_memory() {
+#if defined(__linux__)
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && page_size > 0) {
+    return saturating_times(static_cast<std::uint64_t>(pages),
+                            static_cast<std::uint64_t>(page_size));
+  }
+#elif defined(_WIN32)
+  MEMORYSTATUSEX status;
+  status.dwLength = sizeof status;
+  if (GlobalMemoryStatusEx(&status) != 0) {
+    return status.ullTotalPhys;
+  }
+#endif
+  return SATURATED;
+}
+
+// Where the codes of `plan` fit 32 bits (less one, for the empty slot's 0):
+// 4-byte slots of codes, half the memory of 8-byte slots, and a sixth less
+// time for a million -f2 -s2 names (bench/budgets.txt).
+bool narrow_codes(const LinePlan& plan, std::uint64_t code_bits) {
+  return plan.limit_free && code_bits == UINT64_MAX &&
+         code_space(plan) < UINT32_MAX;
+}
+
+// The bits of a table's slot count for `lines` lines, at a load of at most
+// 0.8, and at least 2^6 slots.
+unsigned table_bits(std::uint64_t lines) {
+  unsigned bits = 6;
+  while (bits < 63 && (std::uint64_t{1} << bits) < lines + lines / 4) {
+    ++bits;
+  }
+  return bits;
+}
+
+// A run's first table holds this many lines before it grows.
+constexpr std::uint64_t FIRST_LINES = std::uint64_t{1} << 14U;
+
 }  // namespace
 
 std::optional<std::uint64_t> count_distinct(const LinePlan& plan) noexcept {
@@ -178,6 +227,18 @@ bool read_alike(const LineEntries& a, const LineEntries& b,
   return true;
 }
 
+std::uint64_t stream_capacity(const LinePlan& plan) noexcept {
+  const std::optional<std::uint64_t> distinct = count_distinct(plan);
+  const std::uint64_t period = stream_period(plan).value_or(MOST_STREAM_LINES);
+  return distinct && *distinct < period ? *distinct : period;
+}
+
+std::uint64_t table_bytes(const LinePlan& plan, std::uint64_t lines) noexcept {
+  const unsigned bits = table_bits(lines);
+  return saturating_times(std::uint64_t{1} << bits,
+                          narrow_codes(plan, UINT64_MAX) ? 4 : 8);
+}
+
 DistinctRun::DistinctRun(const LinePlan& plan, std::uint64_t skip,
                          std::uint64_t count, std::uint64_t stream_lines,
                          std::uint64_t code_bits) noexcept
@@ -185,52 +246,91 @@ DistinctRun::DistinctRun(const LinePlan& plan, std::uint64_t skip,
       code_bits_(code_bits),
       skip_(skip),
       count_(count),
-      stream_lines_(stream_lines) {}
+      stream_lines_(stream_lines != 0
+                        ? stream_lines
+                        : stream_period(plan).value_or(MOST_STREAM_LINES)) {}
 
-DistinctRun::~DistinctRun() {
-  if (memory_ != nullptr) {
-    unmap_table(memory_, memory_size_);
-  } else {
-    std::free(slots_);
+DistinctRun::~DistinctRun() { release(table_); }
+
+bool DistinctRun::allocate(Table& table, unsigned bits) const noexcept {
+  const std::size_t slot_size = narrow_ ? 4 : 8;
+  if (bits > 32 || (std::uint64_t{1} << bits) > SIZE_MAX / slot_size) {
+    return false;
   }
+  const auto slots = static_cast<std::size_t>(std::uint64_t{1} << bits);
+  table.bits = bits;
+  table.memory = map_table(slots * slot_size, table.memory_size, table.slots);
+  if (table.memory == nullptr) {
+    table.slots = std::calloc(slots, slot_size);
+  }
+  return table.slots != nullptr;
+}
+
+void DistinctRun::release(Table& table) noexcept {
+  if (table.memory != nullptr) {
+    unmap_table(table.memory, table.memory_size);
+  } else {
+    std::free(table.slots);
+  }
+  table = {};
 }
 
 std::errc DistinctRun::start() noexcept {
-  const std::optional<std::uint64_t> available = count_distinct(plan_);
-  if (skip_ > UINT64_MAX - count_ ||
-      (available && *available < skip_ + count_)) {
+  if (skip_ > UINT64_MAX - count_ || skip_ + count_ > stream_capacity(plan_)) {
     return std::errc::result_out_of_range;
   }
   const std::uint64_t lines = skip_ + count_;
-  // Codes up to 2^32 - 2, so that a slot can hold a code plus 1 and 0 for
-  // an empty slot: half the memory of 8-byte slots, and a sixth less time
-  // for a million -f2 -s2 names (bench/budgets.txt).
-  narrow_ = plan_.limit_free && code_bits_ == UINT64_MAX &&
-            code_space(plan_) < UINT32_MAX;
-  const std::size_t slot_size = narrow_ ? 4 : 8;
-  // A power of two of slots, at a load of at most 0.8.
-  unsigned bits = 6;
-  while ((std::uint64_t{1} << bits) < lines + lines / 4) {
-    if (bits == 58) {
-      return std::errc::not_enough_memory;
-    }
-    ++bits;
-  }
-  const std::uint64_t slots = std::uint64_t{1} << bits;
-  if (slots > SIZE_MAX / slot_size) {
+  narrow_ = narrow_codes(plan_, code_bits_);
+  if (table_bytes(plan_, lines) > physical_memory()) {
     return std::errc::not_enough_memory;
   }
-  const auto size = static_cast<std::size_t>(slots * slot_size);
-  memory_ = map_table(size, memory_size_, slots_);
-  if (memory_ == nullptr) {
-    slots_ = std::calloc(static_cast<std::size_t>(slots), slot_size);
-    if (slots_ == nullptr) {
-      return std::errc::not_enough_memory;
+  if (!allocate(table_,
+                table_bits(lines < FIRST_LINES ? lines : FIRST_LINES))) {
+    return std::errc::not_enough_memory;
+  }
+  mask_ = (std::uint64_t{1} << table_.bits) - 1;
+  shift_ = 32 - table_.bits;
+  return {};
+}
+
+bool DistinctRun::grow() noexcept {
+  Table larger;
+  if (!allocate(larger, table_.bits + 1)) {
+    return false;
+  }
+  const std::uint64_t slots = mask_ + 1;
+  mask_ = mask_ * 2 + 1;
+  shift_ -= 1;
+  // Each code moves to its home in the larger table, found from the code
+  // itself or from the hash an 8-byte slot keeps.
+  if (narrow_) {
+    const auto* const from = static_cast<const std::uint32_t*>(table_.slots);
+    auto* const to = static_cast<std::uint32_t*>(larger.slots);
+    for (std::uint64_t i = 0; i < slots; ++i) {
+      if (from[i] != 0) {
+        std::uint64_t at = home(from[i] - 1U);
+        while (to[at] != 0) {
+          at = (at + 1) & mask_;
+        }
+        to[at] = from[i];
+      }
+    }
+  } else {
+    const auto* const from = static_cast<const std::uint64_t*>(table_.slots);
+    auto* const to = static_cast<std::uint64_t*>(larger.slots);
+    for (std::uint64_t i = 0; i < slots; ++i) {
+      if (from[i] != 0) {
+        std::uint64_t at = (from[i] >> 32U) >> shift_;
+        while (to[at] != 0) {
+          at = (at + 1) & mask_;
+        }
+        to[at] = from[i];
+      }
     }
   }
-  mask_ = slots - 1;
-  shift_ = 64 - bits;
-  return {};
+  release(table_);
+  table_ = larger;
+  return true;
 }
 
 LineCode DistinctRun::new_code() const noexcept {
@@ -240,12 +340,13 @@ LineCode DistinctRun::new_code() const noexcept {
 
 inline void DistinctRun::prefetch(std::uint64_t code) const noexcept {
   const std::size_t slot_size = narrow_ ? 4 : 8;
-  prefetch_for_write(static_cast<const char*>(slots_) + home(code) * slot_size);
+  prefetch_for_write(static_cast<const char*>(table_.slots) +
+                     home(code) * slot_size);
 }
 
 // A 4-byte slot holds a code plus 1; 0 is an empty slot.
 inline bool DistinctRun::add_code(std::uint64_t code) noexcept {
-  auto* const slots = static_cast<std::uint32_t*>(slots_);
+  auto* const slots = static_cast<std::uint32_t*>(table_.slots);
   const auto stored = static_cast<std::uint32_t>(code + 1);
   for (std::uint64_t at = home(code);; at = (at + 1) & mask_) {
     if (slots[at] == stored) {
@@ -268,15 +369,13 @@ bool DistinctRun::same_line(std::uint32_t a, std::uint32_t b) const noexcept {
   return read_alike(line_a, line_b, plan_.form);
 }
 
-// An 8-byte slot holds a fingerprint of the code, never 0 (0 is an empty
-// slot), above the dice state the line was rolled from. The fingerprint is
-// the low half of the code times 2^64 over the golden ratio, whose top bits
-// pick the slot.
+// An 8-byte slot holds the code's hash, never 0 (0 is an empty slot), above
+// the dice state the line was rolled from.
 inline bool DistinctRun::add_line(std::uint64_t code,
                                   std::uint32_t state) noexcept {
-  auto* const slots = static_cast<std::uint64_t*>(slots_);
-  const std::uint64_t print = ((code * 0x9E3779B97F4A7C15U) & 0xFFFFFFFFU) | 1U;
-  for (std::uint64_t at = home(code);; at = (at + 1) & mask_) {
+  auto* const slots = static_cast<std::uint64_t*>(table_.slots);
+  const std::uint64_t print = hash(code);
+  for (std::uint64_t at = print >> shift_;; at = (at + 1) & mask_) {
     const std::uint64_t slot = slots[at];
     if (slot == 0) {
       slots[at] = (print << 32U) | state;
@@ -294,6 +393,7 @@ inline bool DistinctRun::take(std::uint64_t code,
   if (!(narrow_ ? add_code(code) : add_line(code & code_bits_, state))) {
     return false;
   }
+  ++found_;
   if (skip_ > 0) {
     --skip_;
     return false;
@@ -304,9 +404,40 @@ inline bool DistinctRun::take(std::uint64_t code,
 
 bool DistinctRun::take_refused() noexcept {
   ++rolled_;
+  ++found_;
   const bool taken = skip_ == 0;
   (skip_ > 0 ? skip_ : count_) -= 1;
   return taken;
+}
+
+std::errc DistinctRun::ready() noexcept {
+  if (spent_ || rolled_ == stream_lines_) {
+    return std::errc::result_out_of_range;
+  }
+  // Room for a whole batch more at a load of at most 0.8.
+  const std::uint64_t wanted = skip_ + count_;
+  const std::uint64_t room =
+      found_ + (wanted < BATCH_LINES ? wanted : BATCH_LINES);
+  while (room > (mask_ + 1) - (mask_ + 1) / 5) {
+    if (!grow()) {
+      return std::errc::not_enough_memory;
+    }
+  }
+  return {};
+}
+
+template <class States>
+inline void DistinctRun::watch(const States& states,
+                               std::size_t count) noexcept {
+  if (plan_.limit_free) {
+    return;  // the period bounds the stream
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (cycle_.see(states[i], rolled_ - count + i).lines != 0) {
+      // Every line from here on repeats one found before.
+      spent_ = true;
+    }
+  }
 }
 
 inline std::size_t DistinctRun::batch_size(std::uint64_t most) const noexcept {
@@ -343,6 +474,9 @@ class BatchLog {
 
   const char* start(std::size_t line) const { return starts_[line]; }
   std::uint32_t state(std::size_t line) const { return states_[line]; }
+  const std::array<std::uint32_t, BATCH_LINES>& states() const {
+    return states_;
+  }
   std::uint64_t code(std::size_t line) const { return codes_[line]; }
 
  private:
@@ -365,6 +499,7 @@ void DistinctRun::compose_batch(LineBlock& block, std::size_t count,
   char* const from = start + block.used;
   (void)write_run<format, path>(from, count, dice, plan_, log);
   rolled_ += count;
+  watch(log.states(), count);
   char* kept = from;
   for (std::size_t i = 0; i < count; ++i) {
     if (!take(log.code(i), log.state(i))) {
@@ -395,8 +530,8 @@ void DistinctRun::compose_format(LineBlock& block, std::size_t count,
 
 std::errc DistinctRun::compose(LineBlock& block, Dice& dice,
                                Format format) noexcept {
-  if (rolled_ == stream_lines_) {
-    return std::errc::result_out_of_range;
+  if (const std::errc error = ready(); error != std::errc{}) {
+    return error;
   }
   if (longest_ == 0) {
     longest_ = longest_line(plan_, format);
@@ -435,8 +570,8 @@ std::errc DistinctRun::compose(LineBlock& block, Dice& dice,
 }
 
 std::errc DistinctRun::next(Dice& dice, Batch& batch) noexcept {
-  if (rolled_ == stream_lines_) {
-    return std::errc::result_out_of_range;
+  if (const std::errc error = ready(); error != std::errc{}) {
+    return error;
   }
   batch.first = dice;
   if (plan_.refused) {
@@ -455,6 +590,7 @@ std::errc DistinctRun::next(Dice& dice, Batch& batch) noexcept {
     prefetch(codes[i]);
   }
   rolled_ += batch.size;
+  watch(states, batch.size);
   for (std::size_t i = 0; i < batch.size; ++i) {
     batch.taken[i] = take(codes[i], states[i]);
   }
@@ -482,8 +618,10 @@ std::errc write_distinct_lines(const Sink& sink, DistinctRun& run, Dice& dice,
       error = run.compose(*block, dice, format);
     }
   }
-  // The lines taken before the stream was spent are written too.
-  if ((error == std::errc{} || error == std::errc::result_out_of_range) &&
+  // The lines taken before the stream came round or the memory ran out are
+  // written too.
+  if ((error == std::errc{} || error == std::errc::result_out_of_range ||
+       error == std::errc::not_enough_memory) &&
       block->used > 0) {
     const std::errc written = sink.write(block->text());
     error = written != std::errc{} ? written : error;

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "namedice/namedice.h"
+#include "names/line_stream.h"
 #include "names/names.h"
 
 namespace namedice {
@@ -57,40 +58,51 @@ std::uint64_t line_code(const LineEntries& line, const LinePlan& plan) noexcept;
 // Whether two lines read the same in `form`.
 bool read_alike(const LineEntries& a, const LineEntries& b, Form form) noexcept;
 
-// Each line's rolls start where the last line's end, so after 2^32 lines
-// some line has started at a state where an earlier one did, and from there
-// the stream only repeats itself.
-inline constexpr std::uint64_t STREAM_LINES = std::uint64_t{1} << 32U;
-
 // The most lines a run rolls before it looks them up.
 inline constexpr std::size_t BATCH_LINES = 64;
 
-// Where a run of distinct lines stands: the set of the lines it has taken,
+// The most distinct lines of `plan` one seed's stream can hold: the plan's
+// distinct lines, or the lines of its period if fewer; where lines reach
+// the limit, at most MOST_STREAM_LINES.
+std::uint64_t stream_capacity(const LinePlan& plan) noexcept;
+
+// The bytes of the table a run over `lines` distinct lines of `plan` ends
+// with (see DistinctRun).
+std::uint64_t table_bytes(const LinePlan& plan, std::uint64_t lines) noexcept;
+
+// Where a run of distinct lines stands: the set of the lines it has found,
 // and how many are still to pass over and to take. The set is an
-// open-addressed hash table (linear probing) of the lines' codes: where
-// every code of the plan fits 32 bits, a 4-byte slot holds the code itself;
-// otherwise an 8-byte slot holds a 32-bit fingerprint of the code and the
-// dice state the line was rolled from, and where fingerprints agree both
-// lines are rolled again and compared part by part. A hash never decides
-// alone.
+// open-addressed hash table (linear probing) of the lines' codes, at most
+// 0.8 full, which doubles as lines are found: where every code of the plan
+// fits 32 bits, a 4-byte slot holds the code itself; otherwise an 8-byte
+// slot holds a 32-bit fingerprint of the code and the dice state the line
+// was rolled from, and where fingerprints agree both lines are rolled
+// again and compared part by part. A hash never decides alone.
 class DistinctRun {
  public:
   // A run over the lines of `plan` that passes over the first `skip`
-  // distinct ones and takes the next `count`, giving up once `stream_lines`
-  // lines are rolled. Only the bits of each code in `code_bits` are used:
-  // all of them, but in tests of lines whose codes collide, which also
-  // take the 8-byte slots.
+  // distinct ones and takes the next `count`, giving up once its stream
+  // comes round: after `stream_lines` lines where that is not 0, else after
+  // the plan's period, or for a plan whose lines reach the limit once a
+  // StreamCycle finds the cycle. Only the bits of each code in `code_bits`
+  // are used: all of them, but in tests of lines whose codes collide, which
+  // also take the 8-byte slots.
   DistinctRun(const LinePlan& plan, std::uint64_t skip, std::uint64_t count,
-              std::uint64_t stream_lines = STREAM_LINES,
+              std::uint64_t stream_lines = 0,
               std::uint64_t code_bits = UINT64_MAX) noexcept;
   ~DistinctRun();
   DistinctRun(const DistinctRun&) = delete;
   DistinctRun& operator=(const DistinctRun&) = delete;
 
-  // Checks that the plan has the lines asked for, and takes the table for
-  // them from the system: std::errc::result_out_of_range when it has too
-  // few, std::errc::not_enough_memory, or std::errc{}.
+  // Checks that a stream of the plan can hold the lines asked for
+  // (stream_capacity()), and that the table for them would fit the
+  // machine's memory, and takes the table's first slots from the system:
+  // std::errc::result_out_of_range when it cannot,
+  // std::errc::not_enough_memory, or std::errc{}.
   std::errc start() noexcept;
+
+  // The distinct lines found so far: passed over and taken.
+  std::uint64_t found() const noexcept { return found_; }
 
   // Whether lines are still to pass over or take.
   bool wanted() const noexcept { return skip_ + count_ > 0; }
@@ -100,8 +112,9 @@ class DistinctRun {
   // each rolled from `dice`, and keeps those the run takes: as many as
   // surely fit, at most BATCH_LINES, and no more than the run still wants,
   // so that the dice never passes the last line wanted. Writes nothing
-  // where not one line fits. Returns std::errc::result_out_of_range, rolling
-  // nothing, once the run has rolled `stream_lines` lines.
+  // where not one line fits. Returns, rolling nothing,
+  // std::errc::result_out_of_range once the stream has come round, or
+  // std::errc::not_enough_memory when the table must grow and cannot.
   std::errc compose(LineBlock& block, Dice& dice, Format format) noexcept;
 
   // Lines rolled and looked up together, and which of them the run takes.
@@ -128,12 +141,24 @@ class DistinctRun {
   void compose_format(LineBlock& block, std::size_t count, Dice& dice) noexcept;
   // How many lines the next batch rolls, of at most `most`.
   std::size_t batch_size(std::uint64_t most) const noexcept;
+  // Readies the run for a batch: whether the stream has come round, and
+  // room in the table for a batch more.
+  std::errc ready() noexcept;
+  // Tells the stream watch where the lines of a batch, the run's last
+  // `count`, started.
+  template <class States>
+  void watch(const States& states, std::size_t count) noexcept;
   // A code for the plan's lines, empty.
   LineCode new_code() const noexcept;
-  // The slot where the probe for `code` starts: the top bits of the code
-  // times 2^64 over the golden ratio.
+  // A code's 32-bit hash, never 0: the top half of the code times 2^64
+  // over the golden ratio, its last bit set. Its top bits pick the slot
+  // where the probe for the code starts (its home), so that a larger table
+  // finds a home from the hash alone.
+  static std::uint32_t hash(std::uint64_t code) noexcept {
+    return static_cast<std::uint32_t>((code * 0x9E3779B97F4A7C15U) >> 32U) | 1U;
+  }
   std::uint64_t home(std::uint64_t code) const noexcept {
-    return (code * 0x9E3779B97F4A7C15U) >> shift_;
+    return hash(code) >> shift_;
   }
   // Fetches the slot of `code` ahead, for writing.
   void prefetch(std::uint64_t code) const noexcept;
@@ -147,25 +172,39 @@ class DistinctRun {
   bool add_line(std::uint64_t code, std::uint32_t state) noexcept;
   // Whether the lines rolled from two states read the same.
   bool same_line(std::uint32_t a, std::uint32_t b) const noexcept;
+  // Doubles the table; false when the memory cannot be had.
+  bool grow() noexcept;
+
+  // A table of 2^bits slots, from malloc or mmap.
+  struct Table {
+    void* slots = nullptr;
+    void* memory = nullptr;  // what mmap gave, or null where malloc did
+    std::size_t memory_size = 0;
+    unsigned bits = 0;
+  };
+  bool allocate(Table& table, unsigned bits) const noexcept;
+  static void release(Table& table) noexcept;
 
   LinePlan plan_;
   std::uint64_t code_bits_;
   std::uint64_t skip_, count_;  // distinct lines still to pass over, to take
   std::uint64_t rolled_ = 0, stream_lines_;
+  std::uint64_t found_ = 0;  // lines in the table
   std::size_t longest_ = 0;  // the longest line in the format composed
   bool narrow_ = false;      // the codes fit 32 bits: 4-byte slots of codes
-  void* slots_ = nullptr;
+  bool spent_ = false;       // the stream has come round
+  StreamCycle cycle_;        // where lines reach the limit: finds the cycle
+  Table table_;
   std::uint64_t mask_ = 0;  // the number of slots less 1
-  unsigned shift_ = 64;     // 64 less the bits of the mask
-  void* memory_ = nullptr;  // what the slots lie in, to give back
-  std::size_t memory_size_ = 0;
+  unsigned shift_ = 32;     // 32 less the bits of the mask
 };
 
 // Writes the lines `run`, started, takes from `dice` in `format` to
 // `sink`, block by block (one 64 KiB block from malloc): std::errc{}, the
-// sink's error, the run's (std::errc::result_out_of_range once it has
-// rolled the lines of its stream, after writing the lines it took) or
-// std::errc::not_enough_memory. Does not flush the sink.
+// sink's error, the run's (std::errc::result_out_of_range once its stream
+// has come round, or std::errc::not_enough_memory, either after writing the
+// lines it took), or std::errc::not_enough_memory for the block. Does not
+// flush the sink.
 std::errc write_distinct_lines(const Sink& sink, DistinctRun& run, Dice& dice,
                                Format format) noexcept;
 

@@ -66,7 +66,7 @@ TEST(DistinctRun, TellsLinesApartWhenEveryCodeCollides) {
         const std::uint64_t wanted = std::min(count, available);
         Dice dice(19);
         DistinctRun run(LinePlan(shape, form), 40, wanted - 40,
-                        namedice::STREAM_LINES, code_bits);
+                        0, code_bits);
         const Written written = write_run(run, dice, Format::csv);
         Dice model(19);
         ASSERT_EQ(written.error, std::errc{});

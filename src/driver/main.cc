@@ -63,31 +63,6 @@ void report_bad_value(const LongOptions& long_options) {
   }
 }
 
-// Whether the shape has the distinct names a --unique run asks for; says
-// on standard error how many it has when it has too few.
-bool has_enough_names(const NameOptions& options,
-                      const LongOptions& long_options) {
-  const std::optional<std::uint64_t> taken = names_taken(options, long_options);
-  const std::optional<std::uint64_t> available = namedice::distinct_names(
-      shape_of(options, long_options.gender), long_options.style.form);
-  if (taken && (!available || *taken <= *available)) {
-    return true;
-  }
-  if (!taken) {
-    (void)std::fprintf(stderr,
-                       "namedice: --unique: --skip and -n ask for more than "
-                       "18446744073709551615 names\n");
-  } else {
-    (void)std::fprintf(
-        stderr,
-        "namedice: --unique: these options give only %llu distinct name%s, "
-        "fewer than the %llu asked for\n",
-        static_cast<unsigned long long>(*available), *available == 1 ? "" : "s",
-        static_cast<unsigned long long>(*taken));
-  }
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,16 +109,15 @@ int main(int argc, char** argv) {
   }
   scan_arguments(arguments, options);
   warn_about_arguments(arguments, stderr);
-  if (long_options.unique && !has_enough_names(options, long_options)) {
-    return 2;
-  }
-  const std::errc error = print_names(stdout, dice, options, long_options);
-  if (error == std::errc::result_out_of_range) {
-    (void)std::fputs(
-        "namedice: --unique: the stream of this seed holds fewer distinct "
-        "names of this shape than asked for\n",
-        stderr);
-    return 2;
+  warn_about_slow_skip(stderr, dice, options, long_options);
+  const std::uint32_t seed = dice.state();
+  UniqueReport report;
+  const std::errc error =
+      print_names(stdout, dice, options, long_options, &report);
+  if (long_options.unique && (error == std::errc::result_out_of_range ||
+                              error == std::errc::not_enough_memory)) {
+    report_unique_error(stderr, error, report, seed);
+    return error == std::errc::result_out_of_range ? 2 : 1;
   }
   return finish(error);
 }

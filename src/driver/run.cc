@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 
+#include "distinct/distinct.h"
 #include "library/stream_errors.h"
+#include "names/line_stream.h"
 #include "names/names.h"
 
 namespace {
@@ -146,23 +149,159 @@ std::optional<std::uint64_t> names_taken(const NameOptions& options,
   return long_options.skip + count;
 }
 
+namespace {
+
+std::errc write_header(std::FILE* out, const namedice::Style& style) {
+  return write_text(
+      out, {style.format == namedice::Format::csv ? "given,surnames\n"
+                                                  : "given\tsurnames\n"});
+}
+
+std::errc print_distinct_names(std::FILE* out, namedice::Dice& dice,
+                               const NameOptions& options,
+                               const LongOptions& long_options,
+                               UniqueReport& report) {
+  const namedice::LinePlan plan(shape_of(options, long_options.gender),
+                                long_options.style.form);
+  const std::uint64_t skip = long_options.skip;
+  const std::uint64_t count = count_of(options);
+  report.asked = names_taken(options, long_options);
+  report.distinct = namedice::count_distinct(plan);
+  report.period = namedice::stream_period(plan);
+  report.capacity = namedice::stream_capacity(plan);
+  report.table_bytes =
+      report.asked ? namedice::table_bytes(plan, *report.asked) : UINT64_MAX;
+  // Nothing is written, the header neither, where the run cannot start.
+  namedice::DistinctRun run(plan, skip, count);
+  std::errc error = run.start();
+  if (error == std::errc{} && long_options.header) {
+    error = write_header(out, long_options.style);
+  }
+  if (error != std::errc{}) {
+    return error;
+  }
+  report.started = true;
+  const namedice::Sink sink(out);
+  error = namedice::write_distinct_lines(sink, run, dice,
+                                         long_options.style.format);
+  report.found = run.found();
+  return error == std::errc{} ? sink.flush() : error;
+}
+
+// A byte count for people: "about 3.2 GB".
+void print_bytes(std::FILE* err, std::uint64_t bytes) {
+  const double value = static_cast<double>(bytes);
+  if (value >= 1e9) {
+    (void)std::fprintf(err, "about %.1f GB", value / 1e9);
+  } else {
+    (void)std::fprintf(err, "about %.0f MB", value / 1e6 < 1 ? 1 : value / 1e6);
+  }
+}
+
+}  // namespace
+
 std::errc print_names(std::FILE* out, namedice::Dice& dice,
                       const NameOptions& options,
-                      const LongOptions& long_options) {
-  const namedice::Style style = long_options.style;
+                      const LongOptions& long_options, UniqueReport* report) {
+  if (long_options.unique) {
+    UniqueReport unused;
+    return print_distinct_names(out, dice, options, long_options,
+                                report != nullptr ? *report : unused);
+  }
   if (long_options.header) {
-    const std::errc error = write_text(
-        out, {style.format == namedice::Format::csv ? "given,surnames\n"
-                                                    : "given\tsurnames\n"});
+    const std::errc error = write_header(out, long_options.style);
     if (error != std::errc{}) {
       return error;
     }
   }
   const namedice::Shape shape = shape_of(options, long_options.gender);
-  if (long_options.unique) {
-    return namedice::write_distinct_names(out, dice, long_options.skip,
-                                          count_of(options), shape, style);
-  }
   namedice::skip_names(dice, long_options.skip, shape);
-  return namedice::write_names(out, dice, count_of(options), shape, style);
+  return namedice::write_names(out, dice, count_of(options), shape,
+                               long_options.style);
+}
+
+void report_unique_error(std::FILE* err, std::errc error,
+                         const UniqueReport& report, std::uint32_t seed) {
+  using ull = unsigned long long;
+  const auto asked = static_cast<ull>(report.asked.value_or(0));
+  if (error == std::errc::not_enough_memory) {
+    (void)std::fprintf(err,
+                       "namedice: --unique: not enough memory for %llu "
+                       "distinct names (",
+                       asked);
+    print_bytes(err, report.table_bytes);
+    (void)std::fputs(")\n", err);
+    return;
+  }
+  if (!report.asked) {
+    (void)std::fputs(
+        "namedice: --unique: --skip and -n ask for more than "
+        "18446744073709551615 names\n",
+        err);
+  } else if (report.started) {
+    (void)std::fprintf(
+        err,
+        "namedice: --unique: the names of seed %lu repeat after %llu distinct "
+        "name%s, fewer than the %llu asked for\n",
+        static_cast<unsigned long>(seed), static_cast<ull>(report.found),
+        report.found == 1 ? "" : "s", asked);
+  } else if (report.distinct && *report.distinct == report.capacity) {
+    (void)std::fprintf(
+        err,
+        "namedice: --unique: these options give only %llu distinct name%s, "
+        "fewer than the %llu asked for\n",
+        static_cast<ull>(report.capacity), report.capacity == 1 ? "" : "s",
+        asked);
+  } else if (report.period) {
+    (void)std::fprintf(err,
+                       "namedice: --unique: the names of every seed repeat "
+                       "after %llu names, fewer than the %llu asked for\n",
+                       static_cast<ull>(*report.period), asked);
+  } else {
+    (void)std::fprintf(err,
+                       "namedice: --unique: the names of every seed repeat "
+                       "after at most %llu names, fewer than the %llu asked "
+                       "for\n",
+                       static_cast<ull>(report.capacity), asked);
+  }
+}
+
+void warn_about_slow_skip(std::FILE* err, const namedice::Dice& dice,
+                          const NameOptions& options,
+                          const LongOptions& long_options) {
+  // Where the names take the same rolls each, a skip is one jump; a short
+  // one is soon rolled through.
+  constexpr std::uint64_t SOON = std::uint64_t{1} << 24U;
+  const namedice::LinePlan plan(shape_of(options, long_options.gender),
+                                namedice::Form::listed);
+  if (long_options.unique || plan.refused || plan.limit_free ||
+      long_options.skip < SOON) {
+    return;
+  }
+  // Rolled until they repeat, then only what is left of a cycle: at most
+  // twice the longest stream.
+  const std::uint64_t most = 2 * namedice::MOST_STREAM_LINES;
+  const std::uint64_t lines =
+      long_options.skip < most ? long_options.skip : most;
+  constexpr std::uint64_t SAMPLE = std::uint64_t{1} << 16U;
+  namedice::Dice sample = dice;
+  const auto start = std::chrono::steady_clock::now();
+  for (std::uint64_t i = 0; i < SAMPLE; ++i) {
+    namedice::step_line(sample, plan);
+  }
+  const std::chrono::duration<double> taken =
+      std::chrono::steady_clock::now() - start;
+  const double seconds =
+      taken.count() * static_cast<double>(lines) / static_cast<double>(SAMPLE);
+  if (seconds < 3) {
+    return;
+  }
+  (void)std::fprintf(
+      err,
+      "namedice: --skip=%llu: names of this shape can reach the length "
+      "limit, so they are rolled through one by one until they repeat: up "
+      "to about %.0f %s\n",
+      static_cast<unsigned long long>(long_options.skip),
+      seconds < 120 ? seconds : seconds / 60,
+      seconds < 120 ? "seconds" : "minutes");
 }

@@ -44,14 +44,46 @@ namedice::Shape shape_of(const NameOptions& options,
 std::optional<std::uint64_t> names_taken(const NameOptions& options,
                                          const LongOptions& long_options);
 
+// What a --unique run asked for and found, for the message when it could
+// not give what was asked.
+struct UniqueReport {
+  std::optional<std::uint64_t> asked;     // skip + count; nullopt past 2^64
+  std::optional<std::uint64_t> distinct;  // the shape's, where counted
+  std::optional<std::uint64_t> period;    // after how many names a stream
+                                          // repeats, where every seed's does
+  std::uint64_t capacity = 0;     // the most distinct names a stream holds
+  std::uint64_t table_bytes = 0;  // the memory the run's table ends with
+  std::uint64_t found = 0;        // distinct names the run found
+  bool started = false;           // whether it started rolling
+};
+
 // Writes what a run prints to `out`: with --header the header line, then
 // `options.name_count` names from `dice` (a count below 1 writes none) in
 // the shape of `options` and `long_options`, in their style, after
 // skipping `long_options.skip` names; with --unique, names that differ from
-// every name before them (see namedice::write_distinct_names()). Stops at
-// the first write that fails, and returns its error.
+// every name before them (see namedice::write_distinct_names()), and what
+// the run asked for and found in `report`: a --unique run that its stream or
+// the machine's memory cannot give writes nothing at all
+// (std::errc::result_out_of_range or std::errc::not_enough_memory), and one
+// whose stream comes round before it has found the names, or whose memory
+// runs out, returns the same after the names it took. Stops at the first
+// write that fails, and returns its error.
 std::errc print_names(std::FILE* out, namedice::Dice& dice,
                       const NameOptions& options,
-                      const LongOptions& long_options = {});
+                      const LongOptions& long_options = {},
+                      UniqueReport* report = nullptr);
+
+// Says on `err` why a --unique run from `seed` ended with `error`
+// (std::errc::result_out_of_range or std::errc::not_enough_memory), from
+// its `report`.
+void report_unique_error(std::FILE* err, std::errc error,
+                         const UniqueReport& report, std::uint32_t seed);
+
+// Where --skip rolls through names one by one (they can reach the length
+// limit) and that may take more than a few seconds, says so on `err` with
+// an estimate, timed on this machine from `dice`, which it leaves as it was.
+void warn_about_slow_skip(std::FILE* err, const namedice::Dice& dice,
+                          const NameOptions& options,
+                          const LongOptions& long_options);
 
 #endif  // NAMEDICE_DRIVER_RUN_H_

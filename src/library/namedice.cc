@@ -26,6 +26,7 @@
 #include "base/compiler.h"
 #include "distinct/distinct.h"
 #include "library/stream_errors.h"
+#include "names/line_stream.h"
 #include "names/names.h"
 #include "names/plain_names.h"
 

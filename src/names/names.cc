@@ -132,23 +132,6 @@ PartCounts roll_place_bytes(Dice& dice, const Shape& shape, Form form,
   return roll_places<false>(dice, plan, place_putter(places));
 }
 
-void skip_lines(Dice& dice, std::uint64_t count,
-                const LinePlan& plan) noexcept {
-  if (plan.refused) {
-    return;
-  }
-  if (plan.limit_free) {
-    // The stream repeats every 2^32 draws, so a product that wraps around
-    // 2^64 still lands where it should.
-    dice.discard(count * plan.draws());
-    return;
-  }
-  LineEntries line;
-  for (std::uint64_t i = 0; i < count; ++i) {
-    roll_entries(dice, plan, line);
-  }
-}
-
 void compose_name(Dice& dice, NameLine* name_line, char gender,
                   std::int32_t given_count,
                   std::int32_t surname_count) noexcept {

@@ -246,10 +246,6 @@ inline void roll_entries(Dice& dice, const LinePlan& plan,
   line.size = counts.size;
 }
 
-// Moves `dice` past `count` lines of `plan`: in one jump where the plan is
-// limit-free, each line taking the same rolls; else rolling each line.
-void skip_lines(Dice& dice, std::uint64_t count, const LinePlan& plan) noexcept;
-
 // The storage a line is composed in by compose_name(): the last slot may
 // start at the limit.
 inline constexpr std::size_t NAME_LINE_CAPACITY =

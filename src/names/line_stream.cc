@@ -1,0 +1,126 @@
+// The stream of a plan's lines: its period, stepping through it by lengths
+// alone, and finding its cycle.
+
+#include "names/line_stream.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace namedice {
+namespace {
+
+// By draw: the listed length, and its space, of the entry a draw picks from
+// the list that starts at `start`.
+template <std::size_t start, std::uint16_t sides>
+constexpr std::array<std::uint8_t, DRAW_RANGE> spaced_lengths() {
+  std::array<std::uint8_t, DRAW_RANGE> lengths{};
+  for (std::uint32_t draw = 0; draw < DRAW_RANGE; ++draw) {
+    lengths[draw] = static_cast<std::uint8_t>(
+        name_table[start + DIE_FACES<sides>[draw] - 1].size() + 1);
+  }
+  return lengths;
+}
+static_assert(LONGEST_NAME + 1 <= UINT8_MAX);
+
+constexpr std::array<std::uint8_t, DRAW_RANGE> MALE_LENGTHS =
+    spaced_lengths<MALE_START, MALE_FIRST_NAMES_SIZE>();
+constexpr std::array<std::uint8_t, DRAW_RANGE> FEMALE_LENGTHS =
+    spaced_lengths<FEMALE_START, FEMALE_FIRST_NAMES_SIZE>();
+constexpr std::array<std::uint8_t, DRAW_RANGE> SURNAME_LENGTHS =
+    spaced_lengths<SURNAMES_START, SUR_NAMES_SIZE>();
+
+// Lines a skip rolls one by one before it looks for the cycle: below this
+// the table costs more than the lines.
+constexpr std::uint64_t CYCLE_WORTH = std::uint64_t{1} << 20U;
+
+}  // namespace
+
+std::optional<std::uint64_t> stream_period(const LinePlan& plan) noexcept {
+  if (plan.refused) {
+    return 1;
+  }
+  if (!plan.limit_free) {
+    return std::nullopt;
+  }
+  return lines_period(plan.draws(), DRAW_PERIOD);
+}
+
+void step_line(Dice& dice, const LinePlan& plan) noexcept {
+  static_assert(FEMALE_START == MALE_START + MALE_FIRST_NAMES_SIZE);
+  const std::uint8_t* given = plan.given_start == FEMALE_START
+                                  ? FEMALE_LENGTHS.data()
+                                  : MALE_LENGTHS.data();
+  if (plan.mixed && roll_die<2>(dice) == 2) {
+    given = FEMALE_LENGTHS.data();
+  }
+  std::size_t length = 0;
+  for (std::int32_t i = 0; i < plan.given_count && length <= NAME_LINE_LIMIT;
+       ++i) {
+    length += given[dice.draw()];
+  }
+  for (std::int32_t i = 0; i < plan.surname_count && length <= NAME_LINE_LIMIT;
+       ++i) {
+    length += SURNAME_LENGTHS[dice.draw()];
+  }
+}
+
+StreamCycle::~StreamCycle() { std::free(lines_); }
+
+CycleFound StreamCycle::keep(std::uint32_t state, std::uint64_t line) noexcept {
+  if (lines_ == nullptr) {
+    if (failed_) {
+      return {};
+    }
+    lines_ = static_cast<std::uint64_t*>(
+        std::calloc(std::size_t{1} << KEPT_BITS, sizeof(std::uint64_t)));
+    if (lines_ == nullptr) {
+      failed_ = true;
+      return {};
+    }
+  }
+  constexpr std::uint64_t TOP = std::uint64_t{1} << 63U;
+  const std::uint64_t top = (state >> 31U) != 0 ? TOP : 0;
+  std::uint64_t& kept = lines_[state & ((1U << KEPT_BITS) - 1)];
+  if (kept != 0) {
+    return {line - ((kept & ~TOP) - 1),
+            (kept & TOP) != top ? std::uint32_t{1} << 31U : 0U};
+  }
+  kept = (line + 1) | top;
+  return {};
+}
+
+void skip_lines(Dice& dice, std::uint64_t count,
+                const LinePlan& plan) noexcept {
+  if (plan.refused) {
+    return;
+  }
+  if (plan.limit_free) {
+    // The stream repeats every 2^32 draws, so a product that wraps around
+    // 2^64 still lands where it should.
+    dice.discard(count * plan.draws());
+    return;
+  }
+  std::uint64_t line = 0;
+  if (count >= CYCLE_WORTH) {
+    StreamCycle cycle;
+    for (; line < count; ++line) {
+      const CycleFound found = cycle.see(dice.state(), line);
+      if (found.lines != 0) {
+        // Line `line` lies on the cycle: the lines a whole number of
+        // cycles on start where it does, the top bit flipped once a cycle.
+        const std::uint64_t cycles = (count - line) / found.lines;
+        if (cycles % 2 != 0) {
+          dice = Dice(dice.state() ^ found.flip);
+        }
+        line = count - (count - line) % found.lines;
+        break;
+      }
+      step_line(dice, plan);
+    }
+  }
+  for (; line < count; ++line) {
+    step_line(dice, plan);
+  }
+}
+
+}  // namespace namedice
