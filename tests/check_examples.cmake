@@ -1,5 +1,6 @@
-# Runs the examples of README and MANPAGE and checks that each shows what PROGRAM (through EMULATOR
-# where one is set) prints: an example is a line "$ namedice ARGUMENTS" in a
+# Runs the examples of README and MANPAGE and checks that each shows what
+# PROGRAM (through EMULATOR where one is set) prints, its warnings on
+# standard error first: an example is a line "$ namedice ARGUMENTS" in a
 # block, followed by its output up to the end of the block ("```" in
 # Markdown, ".Ed" in the manual page, whose "\&" marks are dropped). With
 # CRLF set, the output's CR LF line ends are compared as newlines.
@@ -8,6 +9,9 @@ set(examples 0)
 foreach(doc IN ITEMS "${README}" "${MANPAGE}")
   file(READ "${doc}" text)
   string(REPLACE "\\&" "" text "${text}")
+  # A semicolon would split a line as a list separator: it is marked
+  # until the line is taken apart.
+  string(REPLACE ";" "<semicolon>" text "${text}")
   string(REPLACE "\n" ";" lines "${text}")
   set(command "")
   foreach(line IN LISTS lines)
@@ -17,7 +21,10 @@ foreach(doc IN ITEMS "${README}" "${MANPAGE}")
     elseif(NOT command STREQUAL "" AND (line STREQUAL "```" OR line STREQUAL ".Ed"))
       separate_arguments(arguments UNIX_COMMAND "${command}")
       execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${arguments}
-                      OUTPUT_VARIABLE output RESULT_VARIABLE status)
+                      OUTPUT_VARIABLE output ERROR_VARIABLE error
+                      RESULT_VARIABLE status)
+      # The warnings, written before any name, come first, as on a terminal.
+      set(output "${error}${output}")
       if(CRLF)
         string(REPLACE "\r\n" "\n" output "${output}")
       endif()
@@ -28,6 +35,7 @@ foreach(doc IN ITEMS "${README}" "${MANPAGE}")
       math(EXPR examples "${examples} + 1")
       set(command "")
     elseif(NOT command STREQUAL "")
+      string(REPLACE "<semicolon>" ";" line "${line}")
       string(APPEND shown "${line}\n")
     endif()
   endforeach()

@@ -604,8 +604,9 @@ TEST(Namedice, JsonLinesParse) {
   }
 }
 
-// A bad or missing value of --seed or --format: status 2, one line on
-// standard error, nothing on standard output.
+// A bad or missing value of an option: status 2, one line on standard
+// error, naming the value meant where it is near one, nothing on standard
+// output.
 TEST(Namedice, RefusesBadValues) {
   struct Case {
     std::vector<std::string> arguments;
@@ -615,6 +616,8 @@ TEST(Namedice, RefusesBadValues) {
       "give a whole number from 0 to 4294967295, as --seed=N\n";
   const std::string format_wanted =
       "give one of text, tsv, csv, jsonl, as --format=FORMAT\n";
+  const std::string format_and =
+      "give one of text, tsv, csv, jsonl, as --format=FORMAT; did you mean ";
   for (const Case& c : {
            Case{{"--seed="}, "invalid seed in '--seed=': " + seed_wanted},
            Case{{"--seed=-1"}, "invalid seed in '--seed=-1': " + seed_wanted},
@@ -628,13 +631,25 @@ TEST(Namedice, RefusesBadValues) {
                 "invalid format in '--format=xml': " + format_wanted},
            Case{{"--format="},
                 "invalid format in '--format=': " + format_wanted},
+           // Formats are lower case; the nearest one is named.
            Case{{"--format", "JSONL"},
-                "invalid format in 'JSONL': " + format_wanted},
+                "invalid format in 'JSONL': " + format_and +
+                    "'--format=jsonl'?\n"},
+           Case{{"--format=json"},
+                "invalid format in '--format=json': " + format_and +
+                    "'--format=jsonl'?\n"},
+           Case{{"--format=CSV"},
+                "invalid format in '--format=CSV': " + format_and +
+                    "'--format=csv'?\n"},
            Case{{"--plain", "--format"},
                 "option '--format' needs a value: " + format_wanted},
            Case{{"--gender=Female"},
                 "invalid gender in '--gender=Female': give one of male, "
-                "female, mixed, none, as --gender=GENDER\n"},
+                "female, mixed, none, as --gender=GENDER; did you mean "
+                "'--gender=female'?\n"},
+           Case{{"--gender", "both"},
+                "invalid gender in 'both': give one of male, female, mixed, "
+                "none, as --gender=GENDER; did you mean '--gender=mixed'?\n"},
            Case{{"--skip=-3"},
                 "invalid count of names to skip in '--skip=-3': give a whole "
                 "number from 0 to 18446744073709551615, as --skip=K\n"},
@@ -774,13 +789,9 @@ TEST(Namedice, HelpAndVersion) {
   EXPECT_EQ(text.rfind("Usage: nd [OPTION]...\n", 0), 0U);
   EXPECT_TRUE(text.ends_with("more distinct names than there are.\n")) << text;
   // Every long option is in the help.
-  std::vector<std::string_view> options(std::begin(VALUE_OPTIONS),
-                                        std::end(VALUE_OPTIONS));
-  options.insert(options.end(), std::begin(FLAG_OPTIONS),
-                 std::end(FLAG_OPTIONS));
-  for (std::string_view option : options) {
-    EXPECT_NE(text.find("  " + std::string(option)), std::string::npos)
-        << option;
+  for (const LongOption& option : LONG_OPTIONS) {
+    EXPECT_NE(text.find("  " + std::string(option.name)), std::string::npos)
+        << option.name;
   }
 
   const ProcessResult version = run_program({"nd", "--version"});

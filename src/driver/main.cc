@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <system_error>
 
 #include "dice/dice.h"
@@ -30,7 +31,8 @@ int finish(std::errc error) {
   return 1;
 }
 
-// Says on standard error what is wrong with the value of a long option.
+// Says on standard error what is wrong with the value of a long option,
+// and the word it likely stands for where there is one.
 void report_bad_value(const LongOptions& long_options) {
   struct Wanted {
     LongOptions::Action action;
@@ -56,10 +58,17 @@ void report_bad_value(const LongOptions& long_options) {
       (void)std::fprintf(stderr,
                          "namedice: option '%s' needs a value: give %s\n",
                          w.option, w.value);
-    } else {
-      (void)std::fprintf(stderr, "namedice: invalid %s in '%s': give %s\n",
-                         w.noun, long_options.bad_argument, w.value);
+      continue;
     }
+    (void)std::fprintf(stderr, "namedice: invalid %s in '%s': give %s", w.noun,
+                       long_options.bad_argument, w.value);
+    const std::string_view nearest =
+        nearest_word(*find_long_option(w.option), long_options.bad_value);
+    if (!nearest.empty()) {
+      (void)std::fprintf(stderr, "; did you mean '%s=%.*s'?", w.option,
+                         static_cast<int>(nearest.size()), nearest.data());
+    }
+    (void)std::fputc('\n', stderr);
   }
 }
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
-#include <utility>
 
 namespace {
 
@@ -121,42 +120,58 @@ std::optional<std::uint64_t> read_number(std::string_view text,
   return value;
 }
 
-// The value `text` names in `names`, if any.
-template <class Value, std::size_t size>
-std::optional<Value> read_name(
-    std::string_view text,
-    const std::pair<std::string_view, Value> (&names)[size]) {
-  for (const auto& [name, value] : names) {
-    if (text == name) {
-      return value;
+// The word of `option` that `text` is, or null.
+const OptionWord* find_word(const LongOption& option, std::string_view text) {
+  for (const OptionWord& word : option.words) {
+    if (text == word.word) {
+      return &word;
     }
   }
-  return std::nullopt;
+  return nullptr;
 }
 
-std::optional<namedice::Format> read_format(std::string_view text) {
-  using namedice::Format;
-  constexpr std::pair<std::string_view, Format> formats[] = {
-      {"text", Format::text},
-      {"tsv", Format::tsv},
-      {"csv", Format::csv},
-      {"jsonl", Format::jsonl},
-  };
-  return read_name(text, formats);
-}
-
-std::optional<namedice::Gender> read_gender(std::string_view text) {
-  using namedice::Gender;
-  constexpr std::pair<std::string_view, Gender> genders[] = {
-      {"male", Gender::male},
-      {"female", Gender::female},
-      {"mixed", Gender::mixed},
-      {"none", Gender::none},
-  };
-  return read_name(text, genders);
+// The value of the long option `name` that `value` (null for none) gives:
+// a number, or the value of the option's enumeration that its word stands
+// for.
+template <class Value>
+std::optional<Value> read_value(std::string_view name, const char* value) {
+  const LongOption& option = *find_long_option(name);
+  if (value == nullptr) {
+    return std::nullopt;
+  }
+  if (option.takes == Takes::number) {
+    const std::optional<std::uint64_t> number =
+        read_number(value, option.largest);
+    return number ? std::optional<Value>(static_cast<Value>(*number))
+                  : std::nullopt;
+  }
+  const OptionWord* const word = find_word(option, value);
+  return word != nullptr ? std::optional<Value>(static_cast<Value>(word->value))
+                         : std::nullopt;
 }
 
 }  // namespace
+
+const LongOption* find_long_option(std::string_view name) {
+  for (const LongOption& option : LONG_OPTIONS) {
+    if (option.name == name) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+bool takes_value(const LongOption& option, std::string_view value) {
+  switch (option.takes) {
+    case Takes::number:
+      return read_number(value, option.largest).has_value();
+    case Takes::word:
+      return find_word(option, value) != nullptr;
+    case Takes::nothing:
+      break;
+  }
+  return false;
+}
 
 bool read_long_option(std::span<const char* const> arguments, std::size_t& at,
                       std::string_view name, const char*& value) {
@@ -178,9 +193,11 @@ bool read_long_option(std::span<const char* const> arguments, std::size_t& at,
 LongOptions scan_long_options(std::span<const char* const> arguments) {
   using Action = LongOptions::Action;
   LongOptions result;
-  const auto fail = [&result](Action action, const char* argument) {
+  const auto fail = [&result](Action action, const char* argument,
+                              const char* value) {
     result.action = action;
     result.bad_argument = argument;
+    result.bad_value = value;
     return result;
   };
   for (std::size_t at = 0; at < arguments.size(); ++at) {
@@ -208,29 +225,26 @@ LongOptions scan_long_options(std::span<const char* const> arguments) {
                (text[1] == 'g' || text[1] == 'G')) {
       result.gender = std::nullopt;
     } else if (read_long_option(arguments, at, "--seed", value)) {
-      const std::optional<std::uint64_t> seed =
-          value != nullptr ? read_number(value, UINT32_MAX) : std::nullopt;
+      const auto seed = read_value<std::uint32_t>("--seed", value);
       if (!seed) {
-        return fail(Action::bad_seed, held());
+        return fail(Action::bad_seed, held(), value);
       }
-      result.seed = static_cast<std::uint32_t>(*seed);
+      result.seed = seed;
     } else if (read_long_option(arguments, at, "--format", value)) {
-      const std::optional<namedice::Format> format =
-          value != nullptr ? read_format(value) : std::nullopt;
+      const auto format = read_value<namedice::Format>("--format", value);
       if (!format) {
-        return fail(Action::bad_format, held());
+        return fail(Action::bad_format, held(), value);
       }
       result.style.format = *format;
     } else if (read_long_option(arguments, at, "--gender", value)) {
-      result.gender = value != nullptr ? read_gender(value) : std::nullopt;
+      result.gender = read_value<namedice::Gender>("--gender", value);
       if (!result.gender) {
-        return fail(Action::bad_gender, held());
+        return fail(Action::bad_gender, held(), value);
       }
     } else if (read_long_option(arguments, at, "--skip", value)) {
-      const std::optional<std::uint64_t> skip =
-          value != nullptr ? read_number(value, UINT64_MAX) : std::nullopt;
+      const auto skip = read_value<std::uint64_t>("--skip", value);
       if (!skip) {
-        return fail(Action::bad_skip, held());
+        return fail(Action::bad_skip, held(), value);
       }
       result.skip = *skip;
     }

@@ -60,15 +60,102 @@ struct LongOptions {
   bool unique = false;     // --unique
   bool header = false;     // --header
   // For a bad value: the argument that holds it, or null when the option is
-  // the last argument and has none.
+  // the last argument and has none; and the value itself.
   const char* bad_argument = nullptr;
+  const char* bad_value = nullptr;
 };
 
-// The long options that take a value, and those that take none.
-inline constexpr std::string_view VALUE_OPTIONS[] = {"--seed", "--format",
-                                                     "--gender", "--skip"};
-inline constexpr std::string_view FLAG_OPTIONS[] = {
-    "--plain", "--unique", "--header", "--help", "--version"};
+// What a long option takes after its name.
+enum class Takes : std::uint8_t {
+  nothing,  // a flag: --plain
+  number,   // decimal digits only, up to LongOption::largest
+  word,     // one of LongOption::words
+};
+
+// A word a long option takes as its value, and the value of the option's
+// enumeration that it stands for.
+struct OptionWord {
+  std::string_view word;
+  std::uint8_t value;
+};
+
+// A word people write for one that an option takes, such as "both" for
+// "mixed". It is refused, and answered with the word it means.
+struct LikelyWord {
+  std::string_view word;
+  std::string_view meant;  // one of the option's words
+};
+
+// A long option, and what it takes.
+struct LongOption {
+  std::string_view name;  // "--format"
+  Takes takes = Takes::nothing;
+  std::uint64_t largest = 0;                // for a number: the largest
+  std::span<const OptionWord> words = {};   // for a word: those it takes
+  std::span<const LikelyWord> likely = {};  // and those meant as one of them
+  char letter = '\0';  // the short option that sets the same, if any
+};
+
+template <class Enum>
+constexpr OptionWord option_word(std::string_view word, Enum value) {
+  return {word, static_cast<std::uint8_t>(value)};
+}
+
+inline constexpr OptionWord FORMAT_WORDS[] = {
+    option_word("text", namedice::Format::text),
+    option_word("tsv", namedice::Format::tsv),
+    option_word("csv", namedice::Format::csv),
+    option_word("jsonl", namedice::Format::jsonl),
+};
+
+// The words first, then the letters -g takes for the two lists.
+inline constexpr OptionWord GENDER_WORDS[] = {
+    option_word("male", namedice::Gender::male),
+    option_word("female", namedice::Gender::female),
+    option_word("mixed", namedice::Gender::mixed),
+    option_word("none", namedice::Gender::none),
+    option_word("m", namedice::Gender::male),
+    option_word("M", namedice::Gender::male),
+    option_word("f", namedice::Gender::female),
+    option_word("F", namedice::Gender::female),
+};
+
+// Compared ignoring the case of ASCII letters: English and German words,
+// and the "w" of German forms ("m/w/d").
+inline constexpr LikelyWord LIKELY_GENDERS[] = {
+    {"both", "mixed"},      {"mix", "mixed"},
+    {"random", "mixed"},    {"any", "mixed"},
+    {"all", "mixed"},       {"either", "mixed"},
+    {"beide", "mixed"},     {"gemischt", "mixed"},
+    {"man", "male"},        {"men", "male"},
+    {"boy", "male"},        {"mann", "male"},
+    {"herr", "male"},       {"m\xc3\xa4nnlich", "male"},
+    {"woman", "female"},    {"women", "female"},
+    {"girl", "female"},     {"lady", "female"},
+    {"frau", "female"},     {"w", "female"},
+    {"weiblich", "female"}, {"x", "none"},
+    {"no", "none"},         {"neither", "none"}};
+
+// Every long option. The scan, the warnings and their suggestions read
+// the names and values from here.
+inline constexpr LongOption LONG_OPTIONS[] = {
+    {"--seed", Takes::number, UINT32_MAX},
+    {"--format", Takes::word, 0, FORMAT_WORDS},
+    {"--gender", Takes::word, 0, GENDER_WORDS, LIKELY_GENDERS, 'g'},
+    {"--skip", Takes::number, UINT64_MAX},
+    {"--plain"},
+    {"--unique"},
+    {"--header"},
+    {"--help"},
+    {"--version"},
+};
+
+// The long option of that exact name, or null.
+const LongOption* find_long_option(std::string_view name);
+
+// Whether `option` takes `value`: a number in its range, or one of its
+// words as written.
+bool takes_value(const LongOption& option, std::string_view value);
 
 // Reads --seed=N, --format=FORMAT, --gender=GENDER, --skip=K, --plain,
 // --unique, --header, --help and --version in order. A value may also

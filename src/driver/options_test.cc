@@ -171,6 +171,8 @@ TEST(ScanLongOptions, SeedsFormatsHelpAndVersion) {
     namedice::Style style = {};
     // For a bad value: the argument named as holding it ("" for none).
     std::string_view bad_argument = {};
+    // And the value itself, where it is not all of that argument.
+    std::string_view bad_value = bad_argument;
   };
   for (const Case& c : {
            Case{{"-n3", "--other", "-gf"}, Action::run},
@@ -187,24 +189,28 @@ TEST(ScanLongOptions, SeedsFormatsHelpAndVersion) {
                 Action::bad_seed,
                 {},
                 text,
-                "--seed=00000000004294967296"},
+                "--seed=00000000004294967296",
+                "00000000004294967296"},
            Case{{"--seed=7", "--seed=9"}, Action::run, 9U},
            Case{{"--seedling", "-seed=3"}, Action::run},
-           Case{{"--seed="}, Action::bad_seed, {}, text, "--seed="},
-           Case{{"--seed=-1"}, Action::bad_seed, {}, text, "--seed=-1"},
-           Case{{"--seed=+1"}, Action::bad_seed, {}, text, "--seed=+1"},
-           Case{{"--seed= 1"}, Action::bad_seed, {}, text, "--seed= 1"},
-           Case{{"--seed=12x"}, Action::bad_seed, {}, text, "--seed=12x"},
+           Case{{"--seed="}, Action::bad_seed, {}, text, "--seed=", ""},
+           Case{{"--seed=-1"}, Action::bad_seed, {}, text, "--seed=-1", "-1"},
+           Case{{"--seed=+1"}, Action::bad_seed, {}, text, "--seed=+1", "+1"},
+           Case{{"--seed= 1"}, Action::bad_seed, {}, text, "--seed= 1", " 1"},
+           Case{
+               {"--seed=12x"}, Action::bad_seed, {}, text, "--seed=12x", "12x"},
            Case{{"--seed=4294967296"},
                 Action::bad_seed,
                 {},
                 text,
-                "--seed=4294967296"},
+                "--seed=4294967296",
+                "4294967296"},
            Case{{"--seed=99999999999"},
                 Action::bad_seed,
                 {},
                 text,
-                "--seed=99999999999"},
+                "--seed=99999999999",
+                "99999999999"},
            // The value as the next argument, whatever it holds.
            Case{{"--seed", "42", "-n2"}, Action::run, 42U},
            Case{{"--seed", "7", "--seed=8", "--seed", "9"}, Action::run, 9U},
@@ -213,7 +219,12 @@ TEST(ScanLongOptions, SeedsFormatsHelpAndVersion) {
            Case{{"--seed", ""}, Action::bad_seed, {}, text, ""},
            Case{{"-n2", "--seed"}, Action::bad_seed},
            Case{{"--help", "--seed=x"}, Action::help},
-           Case{{"--seed=x", "--help"}, Action::bad_seed, {}, text, "--seed=x"},
+           Case{{"--seed=x", "--help"},
+                Action::bad_seed,
+                {},
+                text,
+                "--seed=x",
+                "x"},
            Case{{"-n2", "--version", "--help"}, Action::version},
            Case{{"--HELP", "-help", "--help=1"}, Action::run},
            // Formats and --plain.
@@ -229,9 +240,19 @@ TEST(ScanLongOptions, SeedsFormatsHelpAndVersion) {
                 {Format::jsonl, Form::plain}},
            Case{{"--format=csv", "--format=tsv"}, Action::run, {}, tsv},
            Case{{"--format", "tsv", "--seed", "3"}, Action::run, 3U, tsv},
-           Case{{"--format=xml"}, Action::bad_format, {}, text, "--format=xml"},
-           Case{{"--format=TSV"}, Action::bad_format, {}, text, "--format=TSV"},
-           Case{{"--format="}, Action::bad_format, {}, text, "--format="},
+           Case{{"--format=xml"},
+                Action::bad_format,
+                {},
+                text,
+                "--format=xml",
+                "xml"},
+           Case{{"--format=TSV"},
+                Action::bad_format,
+                {},
+                text,
+                "--format=TSV",
+                "TSV"},
+           Case{{"--format="}, Action::bad_format, {}, text, "--format=", ""},
            Case{{"--format", "json"}, Action::bad_format, {}, text, "json"},
            Case{{"--format"}, Action::bad_format},
            Case{{"--formats=tsv", "--plain=1", "--Plain"}, Action::run},
@@ -239,15 +260,17 @@ TEST(ScanLongOptions, SeedsFormatsHelpAndVersion) {
                 Action::bad_gender,
                 {},
                 text,
-                "--gender=Male"},
+                "--gender=Male",
+                "Male"},
            Case{{"--gender"}, Action::bad_gender},
            Case{{"--skip"}, Action::bad_skip},
-           Case{{"--skip=-1"}, Action::bad_skip, {}, text, "--skip=-1"},
+           Case{{"--skip=-1"}, Action::bad_skip, {}, text, "--skip=-1", "-1"},
            Case{{"--skip=18446744073709551616"},
                 Action::bad_skip,
                 {},
                 text,
-                "--skip=18446744073709551616"},
+                "--skip=18446744073709551616",
+                "18446744073709551616"},
            Case{{"--header"}, Action::bad_header},
            Case{{"--header", "--format=jsonl"}, Action::bad_header},
            Case{{"--header", "--format=csv", "--help"}, Action::help},
@@ -265,9 +288,12 @@ TEST(ScanLongOptions, SeedsFormatsHelpAndVersion) {
     } else if (c.action != Action::help && c.action != Action::version) {
       const bool missing = c.bad_argument.data() == nullptr;
       EXPECT_EQ(options.bad_argument == nullptr, missing) << words;
-      if (!missing && options.bad_argument != nullptr) {
+      EXPECT_EQ(options.bad_value == nullptr, missing) << words;
+      if (!missing && options.bad_argument != nullptr &&
+          options.bad_value != nullptr) {
         EXPECT_EQ(std::string_view(options.bad_argument), c.bad_argument)
             << words;
+        EXPECT_EQ(std::string_view(options.bad_value), c.bad_value) << words;
       }
     }
   }
@@ -289,6 +315,11 @@ TEST(ScanLongOptions, GenderSkipUniqueAndHeader) {
            Case{{"--gender=mixed"}, Gender::mixed},
            Case{{"--gender", "female", "-n2"}, Gender::female},
            Case{{"--gender=male", "--gender=none"}, Gender::none},
+           // The letters -g takes for the two lists.
+           Case{{"--gender=m"}, Gender::male},
+           Case{{"--gender", "M"}, Gender::male},
+           Case{{"--gender=f"}, Gender::female},
+           Case{{"--gender=F"}, Gender::female},
            // A -gC in either case of the letter, whatever C is.
            Case{{"--gender=mixed", "-gf"}, std::nullopt},
            Case{{"--gender=mixed", "-GF"}, std::nullopt},
@@ -314,6 +345,53 @@ TEST(ScanLongOptions, GenderSkipUniqueAndHeader) {
     EXPECT_EQ(options.skip, c.skip) << c.arguments[0];
     EXPECT_EQ(options.unique, c.unique) << c.arguments[0];
     EXPECT_EQ(options.header, c.header) << c.arguments[0];
+  }
+}
+
+// Which values each long option takes, as the suggestions check theirs:
+// what the scan takes, and nothing else.
+TEST(LongOptionTable, TakesWhatTheScanTakes) {
+  struct Case {
+    const char* option;
+    const char* value;
+    bool taken;
+  };
+  for (const Case& c : {
+           Case{"--seed", "4294967295", true},
+           Case{"--seed", "0004294967295", true},
+           Case{"--seed", "4294967296", false},
+           Case{"--seed", "", false},
+           Case{"--seed", "+1", false},
+           Case{"--skip", "18446744073709551615", true},
+           Case{"--skip", "18446744073709551616", false},
+           Case{"--format", "jsonl", true},
+           Case{"--format", "JSONL", false},
+           Case{"--format", "json", false},
+           Case{"--gender", "F", true},
+           Case{"--gender", "Female", false},
+           Case{"--gender", "both", false},
+           Case{"--plain", "", false},
+           Case{"--plain", "1", false},
+       }) {
+    const LongOption* const option = find_long_option(c.option);
+    ASSERT_NE(option, nullptr) << c.option;
+    EXPECT_EQ(takes_value(*option, c.value), c.taken)
+        << c.option << '=' << c.value;
+    const std::string glued = std::string(c.option) + '=' + c.value;
+    const char* const argument[] = {glued.c_str()};
+    const LongOptions scanned = scan_long_options(argument);
+    if (option->takes != Takes::nothing) {
+      EXPECT_EQ(scanned.action == LongOptions::Action::run, c.taken) << glued;
+    }
+  }
+  EXPECT_EQ(find_long_option("--Seed"), nullptr);
+  EXPECT_EQ(find_long_option("--see"), nullptr);
+  // The likely words of an option stand for words it takes.
+  for (const LongOption& option : LONG_OPTIONS) {
+    for (const LikelyWord& likely : option.likely) {
+      EXPECT_FALSE(takes_value(option, likely.word)) << likely.word;
+      EXPECT_TRUE(takes_value(option, likely.meant)) << likely.meant;
+    }
   }
 }
 

@@ -75,7 +75,7 @@ std::errc write_help(std::FILE* out, const char* program_name) {
        "female,\n"
        "                     any other character none (default M)\n"
        "  --gender=GENDER  male, female, none, or mixed: each name male or\n"
-       "                     female by a roll of its own\n"
+       "                     female by a roll of its own; m, M, f, F as -g\n"
        "  --seed=N         roll the dice from seed N (0 to 4294967295) "
        "instead\n"
        "                     of the clock, so that a run can be repeated\n"

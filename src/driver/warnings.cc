@@ -9,6 +9,41 @@
 
 #include "base/compiler.h"
 #include "driver/options.h"
+#include "names/names.h"
+
+namespace {
+
+// What follows the first `count` characters of `text`, which has at least
+// that many. (std::string_view::substr checks, and brings in the C++
+// runtime for the exception it may throw.)
+std::string_view after(std::string_view text, std::size_t count) {
+  return {text.data() + count, text.size() - count};
+}
+
+char folded(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether `a` and `b` are the same, ASCII letters compared ignoring case.
+bool same_folded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (folded(a[i]) != folded(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether `text` begins with `prefix`, ASCII letters ignoring case.
+bool begins_folded(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         same_folded({text.data(), prefix.size()}, prefix);
+}
+
+}  // namespace
 
 std::size_t edit_distance(std::string_view a, std::string_view b) {
   constexpr std::size_t LONGEST = 32;
@@ -26,8 +61,9 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
     row[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t above = row[j];
-      row[j] = std::min({above + 1, row[j - 1] + 1,
-                         diagonal + (a[i - 1] == b[j - 1] ? 0U : 1U)});
+      const bool same = folded(a[i - 1]) == folded(b[j - 1]);
+      row[j] =
+          std::min({above + 1, row[j - 1] + 1, diagonal + (same ? 0U : 1U)});
       diagonal = above;
     }
   }
@@ -36,28 +72,143 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 
 namespace {
 
-// What each option sets; a later argument for the same field overrides an
-// earlier one.
-enum Field : std::size_t {
-  GIVEN_COUNT,
-  SURNAME_COUNT,
-  NAME_COUNT,
-  GENDER,
-  SEED,
-  FORMAT,
-  SKIP,
-  PLAIN,
-  UNIQUE,
-  HEADER,
-  FIELDS
+// Finds, of the words it is shown, the nearest to a text: within two edits,
+// and nearer than half the word's length.
+class Nearest {
+ public:
+  explicit Nearest(std::string_view text) : text_(text) {}
+
+  // Whether `word` is the nearest yet.
+  bool closer(std::string_view word) {
+    const std::size_t distance = edit_distance(text_, word);
+    if (distance < distance_ && 2 * distance < word.size()) {
+      distance_ = distance;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t distance_ = 3;  // beyond two edits
 };
 
-// An option as written: one argument, or a bare long option and the next
-// argument that holds its value.
-struct Written {
-  const char* option = nullptr;
-  const char* value = nullptr;
+// A long option's name without its dashes.
+std::string_view bare(const LongOption& option) {
+  return after(option.name, 2);
+}
+
+// The long option whose name without its dashes `name` is, ignoring case.
+const LongOption* long_option_folded(std::string_view name) {
+  for (const LongOption& option : LONG_OPTIONS) {
+    if (same_folded(name, bare(option))) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+// The long option `name` (without its dashes and any "=VALUE") likely
+// stands for: the one it names in another case, the one it begins with
+// ("seed42", "skipping"), or the nearest; null for none.
+const LongOption* likely_long_option(std::string_view name) {
+  if (const LongOption* option = long_option_folded(name)) {
+    return option;
+  }
+  for (const LongOption& option : LONG_OPTIONS) {
+    if (begins_folded(name, bare(option))) {
+      return &option;
+    }
+  }
+  const LongOption* likely = nullptr;
+  Nearest nearest(name);
+  for (const LongOption& option : LONG_OPTIONS) {
+    if (nearest.closer(bare(option))) {
+      likely = &option;
+    }
+  }
+  return likely;
+}
+
+// nearest_word(), by edits too or only as it is written otherwise.
+std::string_view meant_word(const LongOption& option, std::string_view value,
+                            bool by_edits) {
+  for (const OptionWord& word : option.words) {
+    if (same_folded(value, word.word)) {
+      return word.word;
+    }
+  }
+  for (const LikelyWord& likely : option.likely) {
+    if (same_folded(value, likely.word)) {
+      return likely.meant;
+    }
+  }
+  if (value.size() >= 2) {
+    std::string_view begun;
+    std::size_t words_begun = 0;
+    for (const OptionWord& word : option.words) {
+      if (begins_folded(word.word, value)) {
+        begun = word.word;
+        ++words_begun;
+      }
+    }
+    if (words_begun == 1) {
+      return begun;
+    }
+  }
+  std::string_view nearest_word;
+  if (by_edits) {
+    Nearest nearest(value);
+    for (const OptionWord& word : option.words) {
+      if (nearest.closer(word.word)) {
+        nearest_word = word.word;
+      }
+    }
+  }
+  return nearest_word;
+}
+
+}  // namespace
+
+std::string_view nearest_word(const LongOption& option,
+                              std::string_view value) {
+  return meant_word(option, value, true);
+}
+
+namespace {
+
+// A fix for an argument: a long option, and its value where it has one.
+struct Suggestion {
+  const LongOption* option = nullptr;
+  std::string_view value;
 };
+
+// The fix for `name` (without its dashes and any "=VALUE") taken as
+// `option`, with `value`, the text after the "=" (null for none): the
+// option with the value where the option takes it as written or as the
+// word it likely stands for, else the option alone. Without an "=", what
+// `name` has beyond the option's name ("seed42", "format-csv") is taken
+// as the value.
+Suggestion suggest(const LongOption& option, std::string_view name,
+                   const char* value) {
+  std::string_view text;
+  if (value != nullptr) {
+    text = value;
+  } else if (name.size() > bare(option).size() &&
+             begins_folded(name, bare(option))) {
+    text = after(name, bare(option).size());
+    if (text.size() > 1 && (text[0] == '-' || text[0] == '_')) {
+      text.remove_prefix(1);
+    }
+  } else {
+    return {&option, {}};
+  }
+  constexpr std::size_t LONGEST_SHOWN = 40;
+  if (takes_value(option, text) && text.size() <= LONGEST_SHOWN) {
+    return {&option, text};
+  }
+  return {&option, nearest_word(option, text)};
+}
 
 // Whether `text` reads whole as a count, as written.
 bool is_clean_count(const char* text) {
@@ -69,33 +220,6 @@ bool is_clean_count(const char* text) {
 std::string_view name_of(std::string_view text) {
   const std::size_t end = text.find('=');
   return {text.data(), end == std::string_view::npos ? text.size() : end};
-}
-
-bool is_long_option(std::string_view name) {
-  // Not std::ranges::find, which libc++ 14 lacks.
-  return std::find(std::begin(VALUE_OPTIONS), std::end(VALUE_OPTIONS), name) !=
-             std::end(VALUE_OPTIONS) ||
-         std::find(std::begin(FLAG_OPTIONS), std::end(FLAG_OPTIONS), name) !=
-             std::end(FLAG_OPTIONS);
-}
-
-// The long option within two edits of `name` (and nearer than half its
-// length), or an empty view.
-std::string_view nearest_long_option(std::string_view name) {
-  std::string_view best;
-  std::size_t best_distance = 3;
-  for (const std::span<const std::string_view> options :
-       {std::span<const std::string_view>(VALUE_OPTIONS),
-        std::span<const std::string_view>(FLAG_OPTIONS)}) {
-    for (std::string_view option : options) {
-      const std::size_t distance = edit_distance(name, option);
-      if (distance < best_distance && 2 * distance < option.size() - 2) {
-        best = option;
-        best_distance = distance;
-      }
-    }
-  }
-  return best;
 }
 
 // The short option a mistaken long one stands for: the count of names, of
@@ -112,7 +236,7 @@ char count_letter_for(std::string_view name) {
       {"--sur", 's'},   {"--last", 's'},
   };
   for (const Alias& alias : aliases) {
-    if (name == alias.name) {
+    if (same_folded(name, alias.name)) {
       return alias.letter;
     }
   }
@@ -133,7 +257,114 @@ const char* example_of(char letter) {
   }
 }
 
-Field field_of(char letter) {
+bool is_ascii_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A letter of a word: an ASCII letter, or a byte of a UTF-8 character
+// beyond ASCII ("männlich").
+bool is_word_letter(char c) {
+  return is_ascii_letter(c) || static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool is_continuation_byte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The length of the UTF-8 character beyond ASCII that `text` begins with,
+// or 0 when it begins with none.
+std::size_t utf8_length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+  }
+  if (length == 0 || text.size() < length) {
+    return 0;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (!is_continuation_byte(text[i])) {
+      return 0;
+    }
+  }
+  return length;
+}
+
+// How -g reads a word after it, against what the word means.
+struct GenderReading {
+  enum Kind {
+    as_meant,      // as written, or as its first letter means
+    misread,       // a word for `meant` that its first letter reads as `read`
+    rest_ignored,  // a letter, then more than letters: the rest is ignored
+    not_a_letter,  // a first character that is no ASCII letter: none
+  };
+  Kind kind = as_meant;
+  namedice::Gender read = namedice::Gender::none;
+  namedice::Gender meant = namedice::Gender::none;
+};
+
+// The gender --gender's word `word` stands for.
+namedice::Gender gender_named(std::string_view word) {
+  for (const OptionWord& named : find_long_option("--gender")->words) {
+    if (named.word == word) {
+      return static_cast<namedice::Gender>(named.value);
+    }
+  }
+  return namedice::Gender::none;
+}
+
+GenderReading read_gender_word(std::string_view word) {
+  GenderReading reading;
+  if (word.empty() || !is_ascii_letter(word[0])) {
+    reading.kind = GenderReading::not_a_letter;
+    return reading;
+  }
+  reading.read = namedice::gender_of_letter(word[0]);
+  const std::string_view meant =
+      meant_word(*find_long_option("--gender"), word, false);
+  if (!meant.empty()) {
+    reading.meant = gender_named(meant);
+    if (reading.meant != reading.read) {
+      reading.kind = GenderReading::misread;
+    }
+    return reading;
+  }
+  if (!std::all_of(word.begin() + 1, word.end(), is_word_letter)) {
+    reading.kind = GenderReading::rest_ignored;
+  }
+  return reading;
+}
+
+// What the given names of `gender` are, as a warning says it.
+const char* given_names_of(namedice::Gender gender) {
+  switch (gender) {
+    case namedice::Gender::male:
+      return "male";
+    case namedice::Gender::female:
+      return "female";
+    default:
+      return "no given names";
+  }
+}
+
+// What each option sets: the four of the short options, then one for each
+// long option, except that a long option that sets what a short one does
+// (--gender) shares its field. A later argument for the same field
+// overrides an earlier one.
+enum ShortField : std::size_t {
+  GIVEN_COUNT,
+  SURNAME_COUNT,
+  NAME_COUNT,
+  GENDER,
+  SHORT_FIELDS
+};
+constexpr std::size_t FIELDS = SHORT_FIELDS + std::size(LONG_OPTIONS);
+
+std::size_t field_of(char letter) {
   switch (letter) {
     case 'f':
     case 'F':
@@ -148,6 +379,19 @@ Field field_of(char letter) {
       return GENDER;
   }
 }
+
+std::size_t field_of(const LongOption& option) {
+  return option.letter != '\0'
+             ? field_of(option.letter)
+             : SHORT_FIELDS + static_cast<std::size_t>(&option - LONG_OPTIONS);
+}
+
+// An option as written: one argument, or a bare long option and the next
+// argument that holds its value.
+struct Written {
+  const char* option = nullptr;
+  const char* value = nullptr;
+};
 
 class Warner {
  public:
@@ -184,7 +428,7 @@ class Warner {
 
   // Records that `written` sets `field`, and tells of the earlier argument
   // that set it, which has now no effect.
-  void set(Field field, Written written) {
+  void set(std::size_t field, Written written) {
     const Written earlier = setters_[field];
     setters_[field] = written;
     if (earlier.option == nullptr) {
@@ -204,61 +448,57 @@ class Warner {
 
   void long_option(std::size_t& at) {
     const char* const argument = arguments_[at];
-    const std::string_view text = argument;
-    constexpr std::pair<std::string_view, Field> flags[] = {
-        {"--plain", PLAIN}, {"--unique", UNIQUE}, {"--header", HEADER}};
-    for (const auto& [flag, field] : flags) {
-      if (text == flag) {
-        set(field, {argument});
-        return;
+    for (const LongOption& option : LONG_OPTIONS) {
+      if (option.takes == Takes::nothing) {
+        if (argument == option.name) {
+          set(field_of(option), {argument});
+          return;
+        }
+        continue;
       }
-    }
-    constexpr Field value_fields[] = {SEED, FORMAT, GENDER, SKIP};
-    for (std::size_t i = 0; i < std::size(VALUE_OPTIONS); ++i) {
       const std::size_t start = at;
       const char* value = nullptr;
-      if (read_long_option(arguments_, at, VALUE_OPTIONS[i], value)) {
-        set(value_fields[i], {argument, at != start ? value : nullptr});
+      if (read_long_option(arguments_, at, option.name, value)) {
+        set(field_of(option), {argument, at != start ? value : nullptr});
         return;
       }
     }
-    unknown_long_option(argument);
+    unknown_long_option(at);
   }
 
-  void unknown_long_option(const char* argument) {
+  void unknown_long_option(std::size_t& at) {
+    const char* const argument = arguments_[at];
     const std::string_view text = argument;
-    const std::string_view whole_name = name_of(text);
-    const std::string_view name(whole_name.data(),
-                                std::min<std::size_t>(whole_name.size(), 40));
+    const std::string_view name = name_of(text);
+    const char* const value =
+        name.size() < text.size() ? argument + name.size() + 1 : nullptr;
     if (text == "--") {
       say("ignoring '--': not an option");
       return;
     }
-    if (is_long_option(name)) {  // a flag with a value
+    if (find_long_option(name) != nullptr) {  // a flag with a value
       say("ignoring '%s': %.*s takes no value", clip(argument),
           static_cast<int>(name.size()), name.data());
       return;
     }
-    for (std::string_view option : VALUE_OPTIONS) {
-      if (has_prefix(text, option)) {  // the "=" left out
-        say("unknown option '%s'; did you mean '%.*s=%s'?", clip(argument),
-            static_cast<int>(option.size()), option.data(),
-            clip(argument + option.size()));
-        return;
-      }
-    }
     if (const char letter = count_letter_for(name); letter != '\0') {
-      const char* const value =
-          name.size() < text.size() ? argument + name.size() + 1 : "";
+      // The count may have been given as the next argument: show it glued,
+      // and take that argument as told of.
+      const char* count = value;
+      if (count == nullptr && at + 1 < arguments_.size() &&
+          is_clean_count(arguments_[at + 1])) {
+        count = arguments_[++at];
+      }
       say("unknown option '%s'; use -%cN, as in -%c%s", clip(argument), letter,
-          letter, is_clean_count(value) ? clip(value) : example_of(letter));
+          letter,
+          count != nullptr && is_clean_count(count) ? clip(count)
+                                                    : example_of(letter));
       return;
     }
-    const std::string_view nearest = nearest_long_option(name);
-    if (!nearest.empty()) {
-      say("unknown option '%.*s'; did you mean '%.*s'?",
-          static_cast<int>(name.size()), name.data(),
-          static_cast<int>(nearest.size()), nearest.data());
+    const std::string_view bare_name = after(name, 2);
+    if (const LongOption* option = likely_long_option(bare_name)) {
+      say("unknown option '%s'; did you mean '%s'?", clip(argument),
+          shown(suggest(*option, bare_name, value)));
     } else {
       say("unknown option '%s' (see --help)", clip(argument));
     }
@@ -274,9 +514,10 @@ class Warner {
       const char* example = example_of(letter);
       if (at + 1 < arguments_.size()) {
         const char* const next = arguments_[at + 1];
-        const bool fits = letter == 'g' || letter == 'G'
-                              ? next[0] != '-' && next[0] != '\0'
-                              : is_clean_count(next);
+        const bool fits =
+            letter == 'g' || letter == 'G'
+                ? read_gender_word(next).kind == GenderReading::as_meant
+                : is_clean_count(next);
         if (fits) {
           example = next;
           ++at;
@@ -305,35 +546,33 @@ class Warner {
     }
   }
 
-  // An argument of a minus sign, a letter and more.
+  // An argument of a minus sign, a character and more.
   void short_option(const char* argument) {
     const char letter = argument[1];
     const char* const value = argument + 2;
-    // A long option written with one minus sign: -seed=5.
-    const std::string_view doubled_name = name_of(argument);
-    std::string_view meant;
-    for (const std::span<const std::string_view> options :
-         {std::span<const std::string_view>(VALUE_OPTIONS),
-          std::span<const std::string_view>(FLAG_OPTIONS)}) {
-      for (std::string_view option : options) {
-        if (std::string_view(option.data() + 1, option.size() - 1) ==
-            doubled_name) {
-          meant = option;
-        }
-      }
-    }
+    // A long option written with one minus sign: -seed=5, -Seed=5.
+    const std::string_view text = argument + 1;
+    const std::string_view name = name_of(text);
+    const LongOption* const meant = long_option_folded(name);
+    const char* const meant_value =
+        name.size() < text.size() ? argument + 2 + name.size() : nullptr;
     if (!is_short_option(argument)) {
-      if (!meant.empty()) {
-        say("unknown option '%s'; did you mean '-%s'?", clip(argument),
-            clip(argument));
+      if (meant != nullptr) {
+        say("unknown option '%s'; did you mean '%s'?", clip(argument),
+            shown(suggest(*meant, name, meant_value)));
       } else {
         say("unknown option '%s' (see --help)", clip(argument));
       }
       return;
     }
     set(field_of(letter), {argument});
+    if (meant != nullptr) {
+      say("'%s' is read as -%c%s; did you mean '%s'?", clip(argument), letter,
+          read_as(argument), shown(suggest(*meant, name, meant_value)));
+      return;
+    }
     if (letter == 'g' || letter == 'G') {
-      gender_value(argument, meant);
+      gender_value(argument);
       return;
     }
     if (is_clean_count(value)) {
@@ -341,11 +580,7 @@ class Warner {
     }
     const CountReading reading = read_count(value);
     const int read = reading.value;
-    if (!meant.empty()) {
-      say("'%s' is read as -%c%d; did you mean '-%s'?", clip(argument), letter,
-          read, clip(argument));
-    } else if (!reading.any_digit && value[0] == '=' &&
-               is_clean_count(value + 1)) {
+    if (!reading.any_digit && value[0] == '=' && is_clean_count(value + 1)) {
       say("'%s' is read as -%c0: its value goes right after it, as in -%c%s",
           clip(argument), letter, letter, clip(value + 1));
     } else if (!reading.any_digit) {
@@ -361,40 +596,95 @@ class Warner {
   }
 
   // -gC takes one character, so a word is read by its first letter.
-  void gender_value(const char* argument, std::string_view meant) {
+  void gender_value(const char* argument) {
+    const char g = argument[1];
     const char* const value = argument + 2;
     const char first = value[0];
+    const GenderReading reading = read_gender_word(value);
+    switch (reading.kind) {
+      case GenderReading::as_meant:
+        return;
+      case GenderReading::misread:
+        if (reading.meant == namedice::Gender::mixed) {
+          say("'%s' is read as -%c%c (%s); for both genders use "
+              "--gender=mixed",
+              clip(argument), g, first, given_names_of(reading.read));
+        } else {
+          say("'%s' is read as -%c%c (%s); did you mean '-%c%c'?",
+              clip(argument), g, first, given_names_of(reading.read), g,
+              reading.meant == namedice::Gender::male     ? 'm'
+              : reading.meant == namedice::Gender::female ? 'f'
+                                                          : 'x');
+        }
+        return;
+      case GenderReading::rest_ignored:
+        say("'%s' is read as -%c%c: '%s' is ignored", clip(argument), g, first,
+            clip(value + 1));
+        return;
+      case GenderReading::not_a_letter:
+        break;
+    }
+    // No given names; a gender letter further on is likely the one meant.
     const std::string_view word = value;
-    if (!meant.empty()) {
-      say("'%s' is read as -g%c; did you mean '-%s'?", clip(argument), first,
-          clip(argument));
-    } else if (word == "mixed" || word == "Mixed") {
-      say("'%s' is read as -g%c (male); for both genders use --gender=mixed",
-          clip(argument), first);
-    } else if (!(first >= 'a' && first <= 'z') &&
-               !(first >= 'A' && first <= 'Z')) {
-      const std::size_t letter = word.find_first_of("mMfF");
-      if (letter != std::string_view::npos) {
-        say("'%s' is read as -g%c (no given names); did you mean '-g%c'?",
-            clip(argument), first, word[letter]);
-      } else {
-        say("'%s' is read as -g%c (no given names)", clip(argument), first);
-      }
+    const std::size_t letter = word.find_first_of("mMfF");
+    std::array<char, 32> fix{};
+    if (letter != std::string_view::npos) {
+      (void)std::snprintf(fix.data(), fix.size(), "; did you mean '-%c%c'?", g,
+                          word[letter]);
+    }
+    if (static_cast<unsigned char>(first) < 0x80) {
+      say("'%s' is read as -%c%c (no given names)%s", clip(argument), g, first,
+          fix.data());
+    } else if (const std::size_t length = utf8_length(word); length != 0) {
+      say("'%s' is read as the first byte of '%.*s' (no given names)%s",
+          clip(argument), static_cast<int>(length), value, fix.data());
+    } else {
+      say("'%s' is read as the byte 0x%02X (no given names)%s", clip(argument),
+          static_cast<unsigned>(static_cast<unsigned char>(first)), fix.data());
     }
   }
 
-  // `text`, or its first 40 characters and "..." when it is longer: an
-  // argument can be as long as the system allows. Each call takes the next
-  // of a few buffers, enough for the texts of one warning.
+  // What the short scan reads of `argument`'s value, as a warning shows it
+  // after the option's letter: a count, or the gender's character.
+  const char* read_as(const char* argument) {
+    if (argument[1] == 'g' || argument[1] == 'G') {
+      read_as_[0] = argument[2];
+      read_as_[1] = '\0';
+    } else {
+      (void)std::snprintf(read_as_.data(), read_as_.size(), "%d",
+                          static_cast<int>(read_count(argument + 2).value));
+    }
+    return read_as_.data();
+  }
+
+  // `suggestion` as an argument: the option, and "=VALUE" where it has one.
+  const char* shown(Suggestion suggestion) {
+    const std::string_view name = suggestion.option->name;
+    const std::string_view value = suggestion.value;
+    (void)std::snprintf(suggestion_.data(), suggestion_.size(), "%.*s%s%.*s",
+                        static_cast<int>(name.size()), name.data(),
+                        value.empty() ? "" : "=",
+                        static_cast<int>(value.size()), value.data());
+    return suggestion_.data();
+  }
+
+  // `text`, or its first 40 bytes and "..." when it is longer: an argument
+  // can be as long as the system allows. The cut falls before a UTF-8
+  // character rather than inside it. Each call takes the next of a few
+  // buffers, enough for the texts of one warning.
   const char* clip(const char* text) {
     constexpr std::size_t SHOWN = 40;
     if (std::string_view(text).size() <= SHOWN + 3) {
       return text;
     }
+    std::size_t shown = SHOWN;
+    for (int back = 0; back < 3 && is_continuation_byte(text[shown]); ++back) {
+      --shown;
+    }
     std::array<char, SHOWN + 4>& buffer = clipped_[next_clipped_];
     next_clipped_ = (next_clipped_ + 1) % clipped_.size();
-    std::memcpy(buffer.data(), text, SHOWN);
-    std::memcpy(buffer.data() + SHOWN, "...", 4);
+    std::memcpy(buffer.data(), text, shown);
+    std::memcpy(buffer.data() + shown, "...", 4);
     return buffer.data();
   }
 
@@ -403,6 +693,8 @@ class Warner {
   std::array<Written, FIELDS> setters_{};
   std::array<std::array<char, 44>, 4> clipped_{};
   std::size_t next_clipped_ = 0;
+  std::array<char, 16> read_as_{};
+  std::array<char, 64> suggestion_{};
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+struct LongOption;
+
 // Writes one line to `out`, "namedice: ...", for each argument among
 // `arguments` (those after the program's name) that has no effect, or
 // whose value is read other than as written:
@@ -17,12 +19,24 @@
 //   namedice: '-n3x' is read as -n3: 'x' is ignored
 //   namedice: unknown option '--fromat'; did you mean '--format'?
 //   namedice: ignoring '-n3': the later '-n1' overrides it
-// A -g followed by a word ("-gfemale") is ordinary use and draws none.
+// Every fix it suggests is an argument the scans take as written and that
+// draws no warning, or, where the value is beyond repair, a long option's
+// name alone. A -g followed by a word its first letter reads as meant
+// ("-gfemale", "-gnone") is ordinary use and draws none; one it misreads
+// ("-gmixed", "-gwoman") draws one.
 void warn_about_arguments(std::span<const char* const> arguments,
                           std::FILE* out);
 
-// How many single-character edits turn `a` into `b` (Levenshtein), for
-// words of up to 32 characters; longer ones count as far apart.
+// The word `option` takes that `value` most likely stands for: the same
+// word in another case, the one it is a likely word for ("both" for
+// "mixed"), the only one it begins with two characters or more ("js" for
+// "jsonl"), or the nearest within two edits and nearer than half that
+// word's length. Empty when there is none, or `option` takes no words.
+std::string_view nearest_word(const LongOption& option, std::string_view value);
+
+// How many single-character edits turn `a` into `b` (Levenshtein), ASCII
+// letters compared ignoring their case, for words of up to 32 characters;
+// longer ones count as far apart.
 std::size_t edit_distance(std::string_view a, std::string_view b);
 
 #endif  // NAMEDICE_DRIVER_WARNINGS_H_

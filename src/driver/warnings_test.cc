@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "driver/options.h"
 #include "support/streams.h"
 
 namespace {
@@ -15,98 +17,331 @@ std::string warnings_for(const std::vector<const char*>& arguments) {
   return out.contents();
 }
 
+struct WarningCase {
+  std::vector<const char*> arguments;
+  std::string warnings;
+};
+
 // Each kind of argument that does nothing, or is read other than as
-// written, draws one line naming it, with the fix where there is one;
-// ordinary use draws none.
-TEST(WarnAboutArguments, NamesWhatIsIgnoredOrMisread) {
-  struct Case {
-    std::vector<const char*> arguments;
-    std::string warnings;
+// written, with the line it draws.
+const std::vector<WarningCase>& warning_cases() {
+  static const std::vector<WarningCase> cases = {
+      // Ordinary use.
+      {{"-n3", "-f2", "-S2", "-gfemale"}, ""},
+      {{"-GM", "-n-1", "-f+3", "-s 7"}, ""},
+      {{"-gx", "-N0"}, ""},
+      {{"--seed", "42", "--format", "csv", "--plain", "--gender=mixed",
+        "--skip=3", "--unique", "--header"},
+       ""},
+      // Leading white space as atoi skips it, every kind of it.
+      {{"-n\f3", "-s\r2", "-f\v1"}, ""},
+      {{"-g`"}, "namedice: '-g`' is read as -g` (no given names)\n"},
+      {{"-g{"}, "namedice: '-g{' is read as -g{ (no given names)\n"},
+      {{"-g@"}, "namedice: '-g@' is read as -g@ (no given names)\n"},
+      {{"-g["}, "namedice: '-g[' is read as -g[ (no given names)\n"},
+      {{"--gender=m", "--gender=F"},
+       "namedice: ignoring '--gender=m': the later '--gender=F' overrides "
+       "it\n"},
+      // A value apart from its letter.
+      {{"--seed", "42", "-n", "1000", "--format", "csv"},
+       "namedice: ignoring '-n': its value goes right after it, as in "
+       "-n1000\n"},
+      {{"-f"},
+       "namedice: ignoring '-f': its value goes right after it, "
+       "as in -f2\n"},
+      {{"-g", "f"},
+       "namedice: ignoring '-g': its value goes right after "
+       "it, as in -gf\n"},
+      {{"-g", "mixed"},
+       "namedice: ignoring '-g': its value goes right after it, as in -gf\n"
+       "namedice: ignoring 'mixed': not an option\n"},
+      {{"-n=1000"},
+       "namedice: '-n=1000' is read as -n0: its value goes "
+       "right after it, as in -n1000\n"},
+      // Values read in part.
+      {{"-n3x"}, "namedice: '-n3x' is read as -n3: 'x' is ignored\n"},
+      {{"-fx"},
+       "namedice: '-fx' is read as -f0: the value is a number, "
+       "as in -f2\n"},
+      {{"-n99999999999"},
+       "namedice: '-n99999999999' is read as "
+       "-n2147483647, the nearest count there is\n"},
+      {{"-gmixed"},
+       "namedice: '-gmixed' is read as -gm (male); for both "
+       "genders use --gender=mixed\n"},
+      {{"-gMIXED"},
+       "namedice: '-gMIXED' is read as -gM (male); for both genders use "
+       "--gender=mixed\n"},
+      {{"-Gmix"},
+       "namedice: '-Gmix' is read as -Gm (male); for both genders use "
+       "--gender=mixed\n"},
+      {{"-gboth"},
+       "namedice: '-gboth' is read as -gb (no given names); for both "
+       "genders use --gender=mixed\n"},
+      {{"-grandom"},
+       "namedice: '-grandom' is read as -gr (no given names); for both "
+       "genders use --gender=mixed\n"},
+      {{"-gw"},
+       "namedice: '-gw' is read as -gw (no given names); did you mean "
+       "'-gf'?\n"},
+      {{"-gwoman"},
+       "namedice: '-gwoman' is read as -gw (no given names); did you mean "
+       "'-gf'?\n"},
+      {{"-gboy"},
+       "namedice: '-gboy' is read as -gb (no given names); did you mean "
+       "'-gm'?\n"},
+      {{"-gm2"}, "namedice: '-gm2' is read as -gm: '2' is ignored\n"},
+      {{"-gx-n3"}, "namedice: '-gx-n3' is read as -gx: '-n3' is ignored\n"},
+      {{"-g=f"},
+       "namedice: '-g=f' is read as -g= (no given names); did "
+       "you mean '-gf'?\n"},
+      // A first byte beyond ASCII: the whole character is shown.
+      {{"-g\xc3\xa4"},
+       "namedice: '-g\xc3\xa4' is read as the first byte of '\xc3\xa4' (no "
+       "given names)\n"},
+      {{"-g\xe2\x99\x80m"},
+       "namedice: '-g\xe2\x99\x80m' is read as the first byte of "
+       "'\xe2\x99\x80' (no given names); did you mean '-gm'?\n"},
+      {{"-g\xff"},
+       "namedice: '-g\xff' is read as the byte 0xFF (no given names)\n"},
+      {{"-g\xc3x"},
+       "namedice: '-g\xc3x' is read as the byte 0xC3 (no given names)\n"},
+      // Unknown options, and long ones written otherwise.
+      {{"--fromat", "csv"},
+       "namedice: unknown option '--fromat'; did you mean '--format'?\n"
+       "namedice: ignoring 'csv': not an option\n"},
+      {{"--fromat=csv"},
+       "namedice: unknown option '--fromat=csv'; did you mean "
+       "'--format=csv'?\n"},
+      {{"--formats=csv"},
+       "namedice: unknown option '--formats=csv'; did you mean "
+       "'--format=csv'?\n"},
+      {{"--format-csv"},
+       "namedice: unknown option '--format-csv'; did you mean "
+       "'--format=csv'?\n"},
+      {{"--formatjson"},
+       "namedice: unknown option '--formatjson'; did you mean "
+       "'--format=jsonl'?\n"},
+      {{"--formats=xml"},
+       "namedice: unknown option '--formats=xml'; did you mean "
+       "'--format'?\n"},
+      {{"--seeds=5"},
+       "namedice: unknown option '--seeds=5'; did you mean '--seed=5'?\n"},
+      {{"--skipping=3"},
+       "namedice: unknown option '--skipping=3'; did you mean "
+       "'--skip=3'?\n"},
+      {{"--genders=mixed"},
+       "namedice: unknown option '--genders=mixed'; did you mean "
+       "'--gender=mixed'?\n"},
+      {{"--genders=both"},
+       "namedice: unknown option '--genders=both'; did you mean "
+       "'--gender=mixed'?\n"},
+      {{"--seedx"},
+       "namedice: unknown option '--seedx'; did you mean '--seed'?\n"},
+      {{"--seed42"},
+       "namedice: unknown option '--seed42'; did you mean "
+       "'--seed=42'?\n"},
+      {{"--Seed=4294967296"},
+       "namedice: unknown option '--Seed=4294967296'; did you mean "
+       "'--seed'?\n"},
+      {{"--HELP"},
+       "namedice: unknown option '--HELP'; did you mean '--help'?\n"},
+      {{"--uniqe=1"},
+       "namedice: unknown option '--uniqe=1'; did you mean '--unique'?\n"},
+      {{"--count=1000"},
+       "namedice: unknown option '--count=1000'; use "
+       "-nN, as in -n1000\n"},
+      {{"--count", "7"},
+       "namedice: unknown option '--count'; use -nN, as in -n7\n"},
+      {{"--surnames", "x"},
+       "namedice: unknown option '--surnames'; use -sN, as in -s2\n"
+       "namedice: ignoring 'x': not an option\n"},
+      {{"--plain=1"},
+       "namedice: ignoring '--plain=1': --plain takes no "
+       "value\n"},
+      {{"-seed=5"},
+       "namedice: '-seed=5' is read as -s0; did you mean "
+       "'--seed=5'?\n"},
+      {{"-Seed=5"},
+       "namedice: '-Seed=5' is read as -S0; did you mean '--seed=5'?\n"},
+      {{"-gender=both"},
+       "namedice: '-gender=both' is read as -ge; did you mean "
+       "'--gender=mixed'?\n"},
+      {{"-format"},
+       "namedice: '-format' is read as -f0; did you mean '--format'?\n"},
+      {{"-help"},
+       "namedice: unknown option '-help'; did you mean "
+       "'--help'?\n"},
+      {{"-Unique"},
+       "namedice: unknown option '-Unique'; did you mean '--unique'?\n"},
+      // Within two edits, and nearer than half the name's length.
+      {{"--verxxon"},
+       "namedice: unknown option '--verxxon'; did you mean '--version'?\n"},
+      {{"--verxxxn"}, "namedice: unknown option '--verxxxn' (see --help)\n"},
+      {{"--sexd"},
+       "namedice: unknown option '--sexd'; did you mean '--seed'?\n"},
+      {{"--sxxd"}, "namedice: unknown option '--sxxd' (see --help)\n"},
+      {{"--colour"}, "namedice: unknown option '--colour' (see --help)\n"},
+      {{"-x5"}, "namedice: unknown option '-x5' (see --help)\n"},
+      {{"-h"}, "namedice: ignoring '-h': help is --help\n"},
+      {{"x", "-", "--", ""},
+       "namedice: ignoring 'x': not an option\n"
+       "namedice: ignoring '-': not an option\n"
+       "namedice: ignoring '--': not an option\n"
+       "namedice: ignoring '': not an option\n"},
+      // Options a later one overrides.
+      {{"-n3", "-N1"},
+       "namedice: ignoring '-n3': the later '-N1' overrides it\n"},
+      {{"--gender=mixed", "-gf"},
+       "namedice: ignoring '--gender=mixed': "
+       "the later '-gf' overrides it\n"},
+      {{"--seed", "9", "--seed=1"},
+       "namedice: ignoring '--seed 9': the "
+       "later '--seed=1' overrides it\n"},
+      {{"--plain", "--plain"},
+       "namedice: ignoring '--plain': it is given again later\n"},
   };
-  for (const Case& c : std::vector<Case>{
-           // Ordinary use.
-           {{"-n3", "-f2", "-S2", "-gfemale"}, ""},
-           {{"-GM", "-n-1", "-f+3", "-s 7"}, ""},
-           {{"-gx", "-N0"}, ""},
-           {{"--seed", "42", "--format", "csv", "--plain", "--gender=mixed",
-             "--skip=3", "--unique", "--header"},
-            ""},
-           // A value apart from its letter.
-           {{"--seed", "42", "-n", "1000", "--format", "csv"},
-            "namedice: ignoring '-n': its value goes right after it, as in "
-            "-n1000\n"},
-           {{"-f"},
-            "namedice: ignoring '-f': its value goes right after it, "
-            "as in -f2\n"},
-           {{"-g", "f"},
-            "namedice: ignoring '-g': its value goes right after "
-            "it, as in -gf\n"},
-           {{"-n=1000"},
-            "namedice: '-n=1000' is read as -n0: its value goes "
-            "right after it, as in -n1000\n"},
-           // Values read in part.
-           {{"-n3x"}, "namedice: '-n3x' is read as -n3: 'x' is ignored\n"},
-           {{"-fx"},
-            "namedice: '-fx' is read as -f0: the value is a number, "
-            "as in -f2\n"},
-           {{"-n99999999999"},
-            "namedice: '-n99999999999' is read as "
-            "-n2147483647, the nearest count there is\n"},
-           {{"-gmixed"},
-            "namedice: '-gmixed' is read as -gm (male); for both "
-            "genders use --gender=mixed\n"},
-           {{"-g=f"},
-            "namedice: '-g=f' is read as -g= (no given names); did "
-            "you mean '-gf'?\n"},
-           // Unknown options, and long ones written otherwise.
-           {{"--fromat", "csv"},
-            "namedice: unknown option '--fromat'; did you mean '--format'?\n"
-            "namedice: ignoring 'csv': not an option\n"},
-           {{"--count=1000"},
-            "namedice: unknown option '--count=1000'; use "
-            "-nN, as in -n1000\n"},
-           {{"--seed42"},
-            "namedice: unknown option '--seed42'; did you mean "
-            "'--seed=42'?\n"},
-           {{"--plain=1"},
-            "namedice: ignoring '--plain=1': --plain takes no "
-            "value\n"},
-           {{"-seed=5"},
-            "namedice: '-seed=5' is read as -s0; did you mean "
-            "'--seed=5'?\n"},
-           {{"-help"},
-            "namedice: unknown option '-help'; did you mean "
-            "'--help'?\n"},
-           {{"--colour"}, "namedice: unknown option '--colour' (see --help)\n"},
-           {{"-x5"}, "namedice: unknown option '-x5' (see --help)\n"},
-           {{"-h"}, "namedice: ignoring '-h': help is --help\n"},
-           {{"x", "-", "--", ""},
-            "namedice: ignoring 'x': not an option\n"
-            "namedice: ignoring '-': not an option\n"
-            "namedice: ignoring '--': not an option\n"
-            "namedice: ignoring '': not an option\n"},
-           // Options a later one overrides.
-           {{"-n3", "-N1"},
-            "namedice: ignoring '-n3': the later '-N1' overrides it\n"},
-           {{"--gender=mixed", "-gf"},
-            "namedice: ignoring '--gender=mixed': "
-            "the later '-gf' overrides it\n"},
-           {{"--seed", "9", "--seed=1"},
-            "namedice: ignoring '--seed 9': the "
-            "later '--seed=1' overrides it\n"},
-           {{"--plain", "--plain"},
-            "namedice: ignoring '--plain': it is given again later\n"},
-       }) {
+  return cases;
+}
+
+// Each draws one line naming it, with the fix where there is one; ordinary
+// use draws none.
+TEST(WarnAboutArguments, NamesWhatIsIgnoredOrMisread) {
+  for (const WarningCase& c : warning_cases()) {
     EXPECT_EQ(warnings_for(c.arguments), c.warnings) << c.arguments[0];
+  }
+  // A word that -g reads by its first letter as it means, and the ends of
+  // the ASCII letters (the characters beside them draw one above).
+  for (const char* gender :
+       {"-gmale", "-gFEMALE", "-gMale", "-gnone", "-gfem", "-gman", "-gfrau",
+        "-gm\xc3\xa4nnlich", "-gno", "-gxyz", "-ga", "-gz", "-gA", "-gZ"}) {
+    EXPECT_EQ(warnings_for({gender}), "") << gender;
   }
 }
 
-// An argument as long as the system allows is shown cut short.
+// The arguments a warning suggests: "did you mean 'X'?", "as in X", "use
+// X" and "help is X" at the end of a line.
+std::vector<std::string> suggestions_in(const std::string& warnings) {
+  std::vector<std::string> found;
+  std::size_t start = 0;
+  for (std::size_t end = warnings.find('\n'); end != std::string::npos;
+       start = end + 1, end = warnings.find('\n', start)) {
+    const std::string line = warnings.substr(start, end - start);
+    if (const std::size_t at = line.find("did you mean '");
+        at != std::string::npos) {
+      const std::size_t from = at + std::strlen("did you mean '");
+      found.push_back(line.substr(from, line.find("'?", from) - from));
+      continue;
+    }
+    for (const char* marker : {"as in ", " use ", "help is ", "version is "}) {
+      const std::size_t at = line.rfind(marker);
+      if (at != std::string::npos &&
+          line.find(' ', at + std::strlen(marker)) == std::string::npos) {
+        found.push_back(line.substr(at + std::strlen(marker)));
+      }
+    }
+  }
+  return found;
+}
+
+// Every fix a warning suggests is taken as written and draws no warning of
+// its own, or is the name alone of a long option that takes a value.
+TEST(WarnAboutArguments, SuggestsOnlyWhatIsTakenAsWritten) {
+  std::vector<std::vector<const char*>> typos = {
+      {"--formats=csv"},
+      {"--format-csv"},
+      {"--format_tsv"},
+      {"--seeds=5"},
+      {"--skipping=3"},
+      {"--genders=mixed"},
+      {"--seedx"},
+      {"--seed-7"},
+      {"--skip=-1x"},
+      {"--fromat=JSON"},
+      {"--gendre=Woman"},
+      {"--formatt=jsn"},
+      {"--formats"},
+      {"--Format=CSV"},
+      {"--genderF"},
+      {"--gender_x"},
+      {"--seedling"},
+      {"--helpme"},
+      {"--versoin"},
+      {"--uniqe"},
+      {"--plian=yes"},
+      {"--headers"},
+      {"--header=1"},
+      {"--skip9"},
+      {"--count", "7"},
+      {"--lines=x"},
+      {"--first", "2"},
+      {"-Seed=5"},
+      {"-seed=x"},
+      {"-gender=both"},
+      {"-Gender=MALE"},
+      {"-skip=3"},
+      {"-plain"},
+      {"-n", "-3"},
+      {"-g", "woman"},
+      {"-g", "none"},
+      {"-gMIXED"},
+      {"-gmix"},
+      {"-gboth"},
+      {"-grandom"},
+      {"-gw"},
+      {"-gwoman"},
+      {"-gWeiblich"},
+      {"-gm2"},
+      {"-g\xc3\xa4m"},
+      {"-g=F"},
+      {"-v"},
+      {"-?"},
+  };
+  for (const WarningCase& c : warning_cases()) {
+    typos.push_back(c.arguments);
+  }
+  std::size_t suggested = 0;
+  for (const std::vector<const char*>& typo : typos) {
+    for (const std::string& suggestion : suggestions_in(warnings_for(typo))) {
+      SCOPED_TRACE(std::string(typo[0]) + " -> " + suggestion);
+      ++suggested;
+      const char* const alone[] = {suggestion.c_str()};
+      EXPECT_EQ(warnings_for({suggestion.c_str()}), "");
+      const LongOptions options = scan_long_options(alone);
+      if (options.action != LongOptions::Action::run &&
+          options.action != LongOptions::Action::help &&
+          options.action != LongOptions::Action::version) {
+        // Only an option's name alone, whose value is beyond repair.
+        EXPECT_EQ(options.bad_argument, nullptr);
+        EXPECT_NE(find_long_option(suggestion), nullptr);
+      }
+    }
+  }
+  // The markers above find the suggestions: most typos have one.
+  EXPECT_GT(suggested, typos.size() / 2);
+}
+
+// An argument as long as the system allows is shown cut short, each of
+// the texts of one warning its own, and never inside a UTF-8 character.
 TEST(WarnAboutArguments, CutsLongArgumentsShort) {
   const std::string huge = "-x" + std::string(1 << 20, 'y');
   EXPECT_EQ(warnings_for({huge.c_str()}), "namedice: unknown option '-x" +
                                               std::string(38, 'y') +
                                               "...' (see --help)\n");
+  const std::string ones(50, '1');
+  const std::string twos(50, '2');
+  EXPECT_EQ(warnings_for({"--seed", ones.c_str(), "--seed", twos.c_str()}),
+            "namedice: ignoring '--seed " + ones.substr(0, 40) +
+                "...': the later '--seed " + twos.substr(0, 40) +
+                "...' overrides it\n");
+  std::string umlauts;
+  for (int i = 0; i < 30; ++i) {
+    umlauts += "\xc3\xa4";
+  }
+  // Byte 40 is the second of an umlaut's two: the cut comes before it.
+  EXPECT_EQ(warnings_for({("-xy" + umlauts).c_str()}),
+            "namedice: unknown option '-xy" + umlauts.substr(0, 36) +
+                "...' (see --help)\n");
 }
 
 TEST(EditDistance, CountsSingleCharacterEdits) {
@@ -116,6 +351,51 @@ TEST(EditDistance, CountsSingleCharacterEdits) {
   EXPECT_EQ(edit_distance("", "abc"), 3U);
   EXPECT_EQ(edit_distance("kitten", "sitting"), 3U);
   EXPECT_GT(edit_distance(std::string(40, 'a'), "a"), 32U);
+  // ASCII letters in either case are the same; other bytes are themselves.
+  EXPECT_EQ(edit_distance("--HELP", "--help"), 0U);
+  EXPECT_EQ(edit_distance("Az", "aZ"), 0U);
+  EXPECT_EQ(edit_distance("@[", "`{"), 2U);
+  EXPECT_EQ(edit_distance("\xc3\x84", "\xc3\xa4"), 1U);
+}
+
+// The word a bad value likely stands for, which the option then takes.
+TEST(NearestWord, FindsTheWordMeant) {
+  struct Case {
+    const char* option;
+    const char* value;
+    std::string_view word;
+  };
+  for (const Case& c : {
+           Case{"--format", "CSV", "csv"},
+           Case{"--format", "Jsonl", "jsonl"},
+           Case{"--format", "json", "jsonl"},
+           Case{"--format", "JSON", "jsonl"},
+           Case{"--format", "js", "jsonl"},
+           Case{"--format", "tsc", "tsv"},
+           Case{"--format", "txt", "text"},
+           Case{"--format", "t", ""},    // begins two words, and too short
+           Case{"--format", "cvs", ""},  // two edits from a 3-letter word
+           Case{"--format", "xml", ""},
+           Case{"--format", "", ""},
+           Case{"--gender", "Female", "female"},
+           Case{"--gender", "MIXED", "mixed"},
+           Case{"--gender", "fem", "female"},
+           Case{"--gender", "both", "mixed"},
+           Case{"--gender", "Woman", "female"},
+           Case{"--gender", "w", "female"},
+           Case{"--gender", "x", "none"},
+           Case{"--gender", "males", "male"},
+           Case{"--gender", "divers", ""},
+           Case{"--seed", "1e3", ""},  // a number has no words
+           Case{"--plain", "yes", ""},
+       }) {
+    const LongOption& option = *find_long_option(c.option);
+    const std::string_view word = nearest_word(option, c.value);
+    EXPECT_EQ(word, c.word) << c.option << '=' << c.value;
+    if (!word.empty()) {
+      EXPECT_TRUE(takes_value(option, word)) << word;
+    }
+  }
 }
 
 }  // namespace
