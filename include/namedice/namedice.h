@@ -67,8 +67,9 @@ std::string_view version() noexcept;
 
 // The generator every part is rolled with: a linear congruential generator
 // whose 32-bit state steps as state = state * 214013 + 2531011 (mod 2^32);
-// a draw is bits 16 to 30 of the new state, 0 to 32767. The stream repeats
-// after 2^32 draws.
+// a draw is bits 16 to 30 of the new state, 0 to 32767. The state comes
+// round after 2^32 steps; the draws, which its low 31 bits decide, after
+// 2^31 (see stream_period()).
 //
 // A Dice is a plain 4-byte value: copying it copies its place in the stream,
 // so a copy and its original roll the same from there on, each on its own.
@@ -503,19 +504,21 @@ std::optional<std::uint64_t> distinct_names(const Shape& shape = {},
 // style's form (see distinct_names()), exactly: never by a hash alone. The
 // dice ends just past the last name taken, skipped or written.
 //
-// Costs: every name rolled is looked up in a hash table allocated at once
-// for skip + count names, at most 0.8 full: 5 to 10 bytes a name where a
-// name's parts, numbered, fit 32 bits (-f2 -s2 do), else 10 to 20 bytes,
-// where a slot keeps the dice state a name was rolled from and a
-// fingerprint, and names whose fingerprints agree are rolled again and
-// compared part by part. A million distinct names take 1.1 to 3.6 times as
-// long as write_names() takes for a million (-f3 -s3 the longest). Returns,
-// besides write_names()'s errors: std::errc::result_out_of_range, before
-// any roll, when distinct_names() is below skip + count, or once the dice's
-// stream has shown every name it holds (after 2^32 names) without reaching
-// skip + count, after writing the names it took; and
-// std::errc::not_enough_memory, before any roll, when the table cannot be
-// allocated.
+// Costs: every name rolled is looked up in a hash table, at most 0.8 full,
+// that doubles as names are found: 5 to 10 bytes a name where a name's
+// parts, numbered, fit 32 bits (-f2 -s2 do), else 10 to 20 bytes, where a
+// slot keeps the dice state a name was rolled from and a hash, and names
+// whose hashes agree are rolled again and compared part by part. A million
+// distinct names take 1.1 to 3.6 times as long as write_names() takes for a
+// million (-f3 -s3 the longest). Returns, besides write_names()'s errors:
+// - std::errc::result_out_of_range, before any roll, when skip + count
+//   passes distinct_names() or the names of one round of the dice's stream
+//   (stream_period(), or 2^31 where that is nullopt); and once the stream
+//   has come round without reaching skip + count, after writing the names
+//   it took;
+// - std::errc::not_enough_memory, before any roll, when the table for skip
+//   + count names would not fit the machine's memory, and when it cannot
+//   grow, after writing the names it took.
 [[nodiscard]] std::errc write_distinct_names(Sink sink, Dice& dice,
                                              std::uint64_t skip,
                                              std::uint64_t count,
@@ -536,10 +539,21 @@ std::optional<std::uint64_t> distinct_names(const Shape& shape = {},
                                             const Shape& shape = {},
                                             Form form = Form::listed) noexcept;
 
+// After how many names the stream of every seed repeats itself, where each
+// name of `shape` takes the same rolls r (no name can reach the limit):
+// 2^31 / gcd(r, 2^31), as the draws repeat every 2^31 draws; so 2^30 for
+// the default shape, 2^29 for -f2 -s2. 1 for a refused shape. std::nullopt
+// where names can reach the limit: the stream of each seed then repeats
+// after a number of names of its own, at most 2^31.
+std::optional<std::uint64_t> stream_period(const Shape& shape = {}) noexcept;
+
 // Moves `dice` past `count` names, as rolling and dropping them would. For
 // shapes whose names all take the same number of rolls (no name can reach
 // the limit: the default and most shapes) this is a jump-ahead, O(log
-// count); otherwise it rolls through each name.
+// count); otherwise it rolls through the names by their lengths alone,
+// some 20 to 50 million a second, until the stream comes round (at most
+// 2^31 names, and then only what is left of a round: at most about 2^32
+// names however large `count` is).
 void skip_names(Dice& dice, std::uint64_t count,
                 const Shape& shape = {}) noexcept;
 

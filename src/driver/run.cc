@@ -112,13 +112,22 @@ std::errc write_help(std::FILE* out, const char* program_name) {
        "second\n"
        "print the same names. For one name per record, keep one seed and\n"
        "take record K as --skip=K -n1, not a seed per record: neighbouring\n"
-       "seeds start alike.\n"
+       "seeds start alike. A skip is one jump, unless names can reach the\n"
+       "length limit (29*F + 16*S > 236 for -fF -sS male or mixed, 23*F +\n"
+       "16*S > 236 female, 16*S > 236 without given names): those are rolled\n"
+       "through, up to about 2^32 names however large K is, and namedice\n"
+       "says first when that takes more than a few seconds.\n"
        "\n"
-       "Exit status: 0 when all was written, 1 when standard output could "
+       "The names of a seed repeat after at most 2^31 names, so --unique\n"
+       "finds at most the distinct names of one round: asked for more, it\n"
+       "prints what it found and says how many there were.\n"
+       "\n"
+       "Exit status: 0 when all was written; 1 when standard output could "
        "not\n"
-       "be written, 2 for a bad value of an option, or when --unique asks "
-       "for\n"
-       "more distinct names than there are.\n"});
+       "be written, or memory ran short for --unique; 2 for a bad value of "
+       "an\n"
+       "option, --header with text or jsonl, or when --unique asks for more\n"
+       "distinct names than there are or than the seed's names hold.\n"});
 }
 
 std::errc write_version(std::FILE* out) {

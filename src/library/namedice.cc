@@ -232,6 +232,10 @@ std::errc roll_distinct_names(Dice& dice, std::uint64_t skip,
   return {};
 }
 
+std::optional<std::uint64_t> stream_period(const Shape& shape) noexcept {
+  return namedice::stream_period(LinePlan(shape, Form::listed));
+}
+
 void skip_names(Dice& dice, std::uint64_t count, const Shape& shape) noexcept {
   skip_lines(dice, count, LinePlan(shape, Form::listed));
 }
