@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <span>
@@ -770,6 +771,14 @@ TEST(Namedice, UniqueTakesAllTheDistinctNamesAndNoMore) {
            TooMany{{"-n27101"},
                    "namedice: --unique: these options give only 27100 "
                    "distinct names, fewer than the 27101 asked for\n"},
+           // More than one round of a seed's names: the header neither.
+           TooMany{{"-f2", "-s2", "-n536870913", "--format=csv", "--header"},
+                   "namedice: --unique: the names of every seed repeat after "
+                   "536870912 names, fewer than the 536870913 asked for\n"},
+           TooMany{{"-f20", "--skip=2147483648", "-n1"},
+                   "namedice: --unique: the names of every seed repeat after "
+                   "at most 2147483648 names, fewer than the 2147483649 "
+                   "asked for\n"},
        }) {
     std::vector<std::string> argv = {"namedice", "--seed=2026", "--unique"};
     argv.insert(argv.end(), c.options.begin(), c.options.end());
@@ -779,6 +788,39 @@ TEST(Namedice, UniqueTakesAllTheDistinctNamesAndNoMore) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(as_text(result.err), c.message);
   }
+}
+
+// A table for 2^31 names of -f20 takes 32 GiB: on a machine with less, the
+// run writes nothing, not even the header, and says how much it needs.
+TEST(Namedice, RefusesATableLargerThanTheMachine) {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  std::uint64_t kib = 0;
+  if (!(meminfo >> key >> kib) || key != "MemTotal:" ||
+      kib >= (std::uint64_t{32} << 20U)) {
+    GTEST_SKIP() << "needs Linux with less than 32 GiB of memory";
+  }
+  const ProcessResult result =
+      run_program({"namedice", "-f20", "--unique", "--skip=2147483647", "-n1",
+                   "--format=tsv", "--header"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "namedice: --unique: not enough memory for 2147483648 distinct "
+            "names (about 34.4 GB)\n");
+}
+
+// A seed's names come round after 2^31 draws: -f2 -s2 takes 4 a name.
+TEST(Namedice, ASeedsNamesComeRoundAfterTheirPeriod) {
+  const ProcessResult first =
+      run_program({"namedice", "--seed=1", "-f2", "-s2", "-n2"});
+  const ProcessResult round = run_program(
+      {"namedice", "--seed=1", "-f2", "-s2", "--skip=536870912", "-n2"});
+  const ProcessResult half = run_program(
+      {"namedice", "--seed=1", "-f2", "-s2", "--skip=268435456", "-n2"});
+  EXPECT_EQ(first.exit_code, 0);
+  EXPECT_EQ(round.out, first.out);
+  EXPECT_NE(half.out, first.out);
 }
 
 TEST(Namedice, HelpAndVersion) {

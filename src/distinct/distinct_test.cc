@@ -65,8 +65,7 @@ TEST(DistinctRun, TellsLinesApartWhenEveryCodeCollides) {
             namedice::distinct_names(shape, form).value_or(UINT64_MAX);
         const std::uint64_t wanted = std::min(count, available);
         Dice dice(19);
-        DistinctRun run(LinePlan(shape, form), 40, wanted - 40,
-                        0, code_bits);
+        DistinctRun run(LinePlan(shape, form), 40, wanted - 40, 0, code_bits);
         const Written written = write_run(run, dice, Format::csv);
         Dice model(19);
         ASSERT_EQ(written.error, std::errc{});
@@ -80,6 +79,39 @@ TEST(DistinctRun, TellsLinesApartWhenEveryCodeCollides) {
       }
     }
   }
+}
+
+// The table starts small and doubles as lines are found, each line moving
+// to its home in the larger table: the lines stay exactly the model's, in
+// 4-byte slots and in 8-byte ones, also where codes collide in pairs.
+TEST(DistinctRun, KeepsEveryLineAsItsTableGrows) {
+  for (const Shape& shape :
+       {Shape{Gender::male, 2, 2}, Shape{Gender::none, 1, 8},
+        Shape{Gender::female, 30, 2}}) {
+    for (const std::uint64_t code_bits : {UINT64_MAX, UINT64_MAX - 1}) {
+      constexpr std::uint64_t COUNT = 60000;  // past two doublings
+      Dice dice(23);
+      DistinctRun run(LinePlan(shape, Form::listed), 5, COUNT, 0, code_bits);
+      const Written written = write_run(run, dice, Format::text);
+      ASSERT_EQ(written.error, std::errc{});
+      Dice model(23);
+      EXPECT_EQ(written.text, model_distinct_names(model, 5, COUNT, shape, {}))
+          << "-f" << shape.given_count << " -s" << shape.surname_count;
+      EXPECT_EQ(run.found(), 5 + COUNT);
+    }
+  }
+}
+
+TEST(TableBytes, APowerOfTwoOfSlotsAtMostFourFifthsFull) {
+  const LinePlan narrow({Gender::male, 2, 2}, Form::listed);
+  const LinePlan wide({Gender::male, 3, 3}, Form::listed);
+  EXPECT_EQ(namedice::table_bytes(narrow, 1), 64U * 4);
+  EXPECT_EQ(namedice::table_bytes(narrow, 51), 64U * 4);
+  EXPECT_EQ(namedice::table_bytes(narrow, 52), 128U * 4);
+  EXPECT_EQ(namedice::table_bytes(narrow, 10000000), (1U << 24U) * 4U);
+  EXPECT_EQ(namedice::table_bytes(wide, 10000000), (1U << 24U) * 8U);
+  EXPECT_EQ(namedice::table_bytes(wide, std::uint64_t{1} << 31U),
+            std::uint64_t{1} << 35U);
 }
 
 // A stream that has shown every line it holds without reaching the count
@@ -97,6 +129,8 @@ TEST(DistinctRun, EndsWhenTheStreamIsSpent) {
   const auto lines = std::count(taken.begin(), taken.end(), '\n');
   EXPECT_GT(lines, 0);
   EXPECT_LT(lines, 271) << "500 rolls hold fewer than 271 names";
+
+  EXPECT_EQ(run.found(), static_cast<std::uint64_t>(lines));
 
   // Enough rolls for all of them: no error.
   Dice enough(3);
@@ -120,6 +154,22 @@ TEST(DistinctRun, WantsNoMoreThanThePlanHas) {
            Case{{Gender::male, 0, 1}, 0, 1, std::errc{}},
            Case{{Gender::male, 0, 1}, 1, 1, std::errc::result_out_of_range},
            Case{{}, UINT64_MAX, 1, std::errc::result_out_of_range},
+           // More than one round of a seed's stream holds: 2^29 lines of
+           // 4 draws, of 734,410,000 distinct ones; and at most 2^31 lines
+           // where they reach the limit.
+           Case{{Gender::male, 2, 2},
+                0,
+                (1U << 29U) + 1,
+                std::errc::result_out_of_range},
+           Case{{Gender::male, 2, 2},
+                1U << 29U,
+                1,
+                std::errc::result_out_of_range},
+           Case{{Gender::male, 2, 2}, 0, 1U << 29U, std::errc{}},
+           Case{{Gender::male, 20, 1},
+                0,
+                (std::uint64_t{1} << 31U) + 1,
+                std::errc::result_out_of_range},
        }) {
     DistinctRun run(LinePlan(c.shape, Form::listed), c.skip, c.count);
     EXPECT_EQ(run.start(), c.start) << c.skip << " " << c.count;

@@ -47,10 +47,12 @@ std::optional<std::uint64_t> names_taken(const NameOptions& options,
 // What a --unique run asked for and found, for the message when it could
 // not give what was asked.
 struct UniqueReport {
-  std::optional<std::uint64_t> asked;     // skip + count; nullopt past 2^64
-  std::optional<std::uint64_t> distinct;  // the shape's, where counted
-  std::optional<std::uint64_t> period;    // after how many names a stream
-                                          // repeats, where every seed's does
+  // skip + count; nullopt past 2^64 - 1.
+  std::optional<std::uint64_t> asked = std::nullopt;
+  // The shape's distinct names, where counted.
+  std::optional<std::uint64_t> distinct = std::nullopt;
+  // After how many names a stream repeats, where every seed's does.
+  std::optional<std::uint64_t> period = std::nullopt;
   std::uint64_t capacity = 0;     // the most distinct names a stream holds
   std::uint64_t table_bytes = 0;  // the memory the run's table ends with
   std::uint64_t found = 0;        // distinct names the run found

@@ -218,3 +218,97 @@ TEST(PrintNames, StopsAtAHeaderItCannotWrite) {
 }
 
 }  // namespace
+
+TEST(ReportUniqueError, SaysWhyTheRunFellShort) {
+  struct Case {
+    UniqueReport report;
+    std::errc error;
+    std::string message;
+  };
+  constexpr std::uint64_t ROUND = std::uint64_t{1} << 29U;
+  for (const Case& c : {
+           Case{{.asked = 30000,
+          .distinct = 27100,
+          .period = 1U << 30U,
+          .capacity = 27100},
+                std::errc::result_out_of_range,
+                "namedice: --unique: these options give only 27100 distinct "
+                "names, fewer than the 30000 asked for\n"},
+           Case{{.asked = 1, .distinct = 0, .period = 1, .capacity = 0},
+                std::errc::result_out_of_range,
+                "namedice: --unique: these options give only 0 distinct "
+                "names, fewer than the 1 asked for\n"},
+           Case{{.asked = ROUND + 1,
+           .distinct = 734410000,
+           .period = ROUND,
+           .capacity = ROUND},
+                std::errc::result_out_of_range,
+                "namedice: --unique: the names of every seed repeat after "
+                "536870912 names, fewer than the 536870913 asked for\n"},
+           Case{{.asked = 3000000000U, .capacity = 2147483648U},
+                std::errc::result_out_of_range,
+                "namedice: --unique: the names of every seed repeat after at "
+                "most 2147483648 names, fewer than the 3000000000 asked "
+                "for\n"},
+           Case{{.asked = 294591027,
+           .distinct = 734410000,
+           .period = ROUND,
+           .capacity = ROUND,
+           .found = 294591026,
+           .started = true},
+                std::errc::result_out_of_range,
+                "namedice: --unique: the names of seed 1 repeat after "
+                "294591026 distinct names, fewer than the 294591027 asked "
+                "for\n"},
+           Case{{},
+                std::errc::result_out_of_range,
+                "namedice: --unique: --skip and -n ask for more than "
+                "18446744073709551615 names\n"},
+           Case{{.asked = 2000000000, .table_bytes = std::uint64_t{1} << 35U},
+                std::errc::not_enough_memory,
+                "namedice: --unique: not enough memory for 2000000000 "
+                "distinct names (about 34.4 GB)\n"},
+           Case{{.asked = 100000, .table_bytes = 524288},
+                std::errc::not_enough_memory,
+                "namedice: --unique: not enough memory for 100000 distinct "
+                "names (about 1 MB)\n"},
+       }) {
+    CaptureStream err;
+    report_unique_error(err.get(), c.error, c.report, 1);
+    EXPECT_EQ(err.contents(), c.message);
+  }
+}
+
+TEST(WarnAboutSlowSkip, OnlyWhereNamesAreRolledThroughForLong) {
+  struct Case {
+    std::vector<const char*> arguments;
+    bool warns;
+  };
+  for (const Case& c : {
+           // Names that reach the limit, rolled through up to 2^32 of them.
+           Case{{"-f20", "--skip=10000000000000"}, true},
+           Case{{"-f5", "-s6", "--skip=1000000000000"}, true},
+           // A jump, however far.
+           Case{{"-f4", "-s7", "--skip=10000000000000"}, false},
+           Case{{"-gf", "-f5", "-s6", "--skip=10000000000000"}, false},
+           // Soon rolled through, or passed over while looked up.
+           Case{{"-f20", "--skip=1000"}, false},
+           Case{{"-f20", "--skip=10000000000000", "--unique"}, false},
+       }) {
+    NameOptions options;
+    scan_arguments(c.arguments, options);
+    const LongOptions long_options = scan_long_options(c.arguments);
+    CaptureStream err;
+    const Dice dice(1);
+    warn_about_slow_skip(err.get(), dice, options, long_options);
+    const std::string said = err.contents();
+    SCOPED_TRACE(c.arguments.back());
+    if (c.warns) {
+      EXPECT_NE(said.find("names of this shape can reach the length limit"),
+                std::string::npos)
+          << said;
+    } else {
+      EXPECT_EQ(said, "");
+    }
+  }
+}
