@@ -829,7 +829,9 @@ TEST(Namedice, HelpAndVersion) {
   EXPECT_EQ(help.err, "");
   const std::string text = as_text(help.out);
   EXPECT_EQ(text.rfind("Usage: nd [OPTION]...\n", 0), 0U);
-  EXPECT_TRUE(text.ends_with("more distinct names than there are.\n")) << text;
+  EXPECT_TRUE(text.ends_with(
+      "distinct names than there are or than the seed's names hold.\n"))
+      << text;
   // Every long option is in the help.
   for (const LongOption& option : LONG_OPTIONS) {
     EXPECT_NE(text.find("  " + std::string(option.name)), std::string::npos)

@@ -168,8 +168,11 @@ unsigned table_bits(std::uint64_t lines) {
   return bits;
 }
 
-// A run's first table holds this many lines before it grows.
-constexpr std::uint64_t FIRST_LINES = std::uint64_t{1} << 14U;
+// A run's first table holds this many lines before it grows: 8 or 16 MiB,
+// of which a run touches only the pages its lines land on, so that a run
+// of a million names does not rehash at all, and one of a billion that
+// ends early has not taken memory for them all.
+constexpr std::uint64_t FIRST_LINES = std::uint64_t{1} << 20U;
 
 }  // namespace
 

@@ -150,15 +150,17 @@ class DistinctRun {
   void watch(const States& states, std::size_t count) noexcept;
   // A code for the plan's lines, empty.
   LineCode new_code() const noexcept;
-  // A code's 32-bit hash, never 0: the top half of the code times 2^64
-  // over the golden ratio, its last bit set. Its top bits pick the slot
-  // where the probe for the code starts (its home), so that a larger table
-  // finds a home from the hash alone.
+  // The slot where the probe for `code` starts (its home): the top bits of
+  // the code times 2^64 over the golden ratio.
+  std::uint64_t home(std::uint64_t code) const noexcept {
+    return (code * 0x9E3779B97F4A7C15U) >> (32U + shift_);
+  }
+  // The 32-bit hash an 8-byte slot keeps, never 0: the top half of that
+  // product, its last bit set. Its top bits are the home (but where the
+  // table has 2^32 slots), so that a larger table finds a home from the
+  // hash alone.
   static std::uint32_t hash(std::uint64_t code) noexcept {
     return static_cast<std::uint32_t>((code * 0x9E3779B97F4A7C15U) >> 32U) | 1U;
-  }
-  std::uint64_t home(std::uint64_t code) const noexcept {
-    return hash(code) >> shift_;
   }
   // Fetches the slot of `code` ahead, for writing.
   void prefetch(std::uint64_t code) const noexcept;

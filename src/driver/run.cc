@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 
 #include "distinct/distinct.h"
 #include "library/stream_errors.h"
@@ -292,16 +292,24 @@ void warn_about_slow_skip(std::FILE* err, const namedice::Dice& dice,
   const std::uint64_t most = 2 * namedice::MOST_STREAM_LINES;
   const std::uint64_t lines =
       long_options.skip < most ? long_options.skip : most;
-  constexpr std::uint64_t SAMPLE = std::uint64_t{1} << 16U;
+  // Timed by the processor time of the C library (std::chrono would load
+  // the C++ runtime library at every start), for at least a fiftieth of a
+  // second, as clock() may tick in milliseconds.
   namedice::Dice sample = dice;
-  const auto start = std::chrono::steady_clock::now();
-  for (std::uint64_t i = 0; i < SAMPLE; ++i) {
-    namedice::step_line(sample, plan);
+  const std::clock_t start = std::clock();
+  std::clock_t now = start;
+  std::uint64_t stepped = 0;
+  while (now - start < CLOCKS_PER_SEC / 50 &&
+         now != static_cast<std::clock_t>(-1)) {
+    for (int i = 0; i < 4096; ++i) {
+      namedice::step_line(sample, plan);
+    }
+    stepped += 4096;
+    now = std::clock();
   }
-  const std::chrono::duration<double> taken =
-      std::chrono::steady_clock::now() - start;
-  const double seconds =
-      taken.count() * static_cast<double>(lines) / static_cast<double>(SAMPLE);
+  const double seconds = static_cast<double>(now - start) / CLOCKS_PER_SEC *
+                         static_cast<double>(lines) /
+                         static_cast<double>(stepped);
   if (seconds < 3) {
     return;
   }
