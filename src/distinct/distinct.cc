@@ -296,41 +296,55 @@ std::errc DistinctRun::start() noexcept {
   return {};
 }
 
+namespace {
+
+// Moves `slots` slots of `from` (0 an empty one) to their homes in `to`, a
+// table of `mask` + 1 slots. Where `from` was mapped, its pages go back to
+// the system 2 MiB at a time as soon as their slots have moved, so that a
+// table that doubles takes the larger table and not both: 6.9 bytes a name
+// at the peak for ten million -f2 -s2 names, against 10.3 with the smaller
+// table kept to the end (bench/unique).
+template <class Slot, class Home>
+void move_slots(Slot* from, std::uint64_t slots, bool mapped, Slot* to,
+                std::uint64_t mask, Home home) {
+  constexpr std::uint64_t CHUNK = (std::uint64_t{2} << 20U) / sizeof(Slot);
+  for (std::uint64_t i = 0; i < slots; ++i) {
+    if (from[i] != 0) {
+      std::uint64_t at = home(from[i]);
+      while (to[at] != 0) {
+        at = (at + 1) & mask;
+      }
+      to[at] = from[i];
+    }
+    if (mapped && (i + 1) % CHUNK == 0) {
+      unmap_table(from + (i + 1 - CHUNK), CHUNK * sizeof(Slot));
+    }
+  }
+}
+
+}  // namespace
+
 bool DistinctRun::grow() noexcept {
   Table larger;
   if (!allocate(larger, table_.bits + 1)) {
     return false;
   }
   const std::uint64_t slots = mask_ + 1;
+  const bool mapped = table_.memory != nullptr;
   mask_ = mask_ * 2 + 1;
   shift_ -= 1;
   // Each code moves to its home in the larger table, found from the code
   // itself or from the hash an 8-byte slot keeps.
   if (narrow_) {
-    const auto* const from = static_cast<const std::uint32_t*>(table_.slots);
-    auto* const to = static_cast<std::uint32_t*>(larger.slots);
-    for (std::uint64_t i = 0; i < slots; ++i) {
-      if (from[i] != 0) {
-        std::uint64_t at = home(from[i] - 1U);
-        while (to[at] != 0) {
-          at = (at + 1) & mask_;
-        }
-        to[at] = from[i];
-      }
-    }
+    move_slots(static_cast<std::uint32_t*>(table_.slots), slots, mapped,
+               static_cast<std::uint32_t*>(larger.slots), mask_,
+               [this](std::uint32_t slot) { return home(slot - 1U); });
   } else {
-    const auto* const from = static_cast<const std::uint64_t*>(table_.slots);
-    auto* const to = static_cast<std::uint64_t*>(larger.slots);
-    for (std::uint64_t i = 0; i < slots; ++i) {
-      if (from[i] != 0) {
-        std::uint64_t at = (from[i] >> 32U) >> shift_;
-        while (to[at] != 0) {
-          at = (at + 1) & mask_;
-        }
-        to[at] = from[i];
-      }
-    }
+    move_slots(static_cast<std::uint64_t*>(table_.slots), slots, mapped,
+               static_cast<std::uint64_t*>(larger.slots), mask_,
+               [this](std::uint64_t slot) { return (slot >> 32U) >> shift_; });
   }
+  // What is left of a mapped table, and a table from malloc.
   release(table_);
   table_ = larger;
   return true;
