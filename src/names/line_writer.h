@@ -27,6 +27,11 @@ using Slots = TableSlots<name_table.size()>;
 inline constexpr Slots listed_slots = slots_of(name_table);
 inline constexpr Slots plain_slots = slots_of(plain_table);
 
+// The slots of the texts of `form` (one of the forms a LinePlan holds).
+constexpr const Slots& slots_in(Form form) {
+  return form == Form::plain ? plain_slots : listed_slots;
+}
+
 // The length of each entry as listed, with its space: what the limit counts.
 inline constexpr const std::array<EntrySlot, name_table.size()>&
     listed_lengths = listed_slots.spaced;
@@ -167,7 +172,7 @@ template <Format format, Path path, class Log = NoLog>
 char* write_run(char* out, std::uint64_t count, Dice& dice,
                 const LinePlan& plan, Log& log) {
   constexpr bool limit_test = path == Path::general;
-  const Slots& table = plan.form == Form::plain ? plain_slots : listed_slots;
+  const Slots& table = slots_in(plan.form);
   const EntrySlot* const slots = table.template in<format>().data();
   const bool* const quoted = table.csv_quoted.data();
   const bool any_quoted = format == Format::csv && table.any_csv_quoted;
@@ -245,15 +250,30 @@ constexpr Longest longest_of(const Slots& table) {
           longest_slot(slots, SURNAMES_START, SUR_NAMES_SIZE)};
 }
 
-inline constexpr std::array<std::array<Longest, 4>, 2> LONGEST = {{
-    {longest_of<Format::text>(listed_slots),
-     longest_of<Format::tsv>(listed_slots),
-     longest_of<Format::csv>(listed_slots),
-     longest_of<Format::jsonl>(listed_slots)},
-    {longest_of<Format::text>(plain_slots),
-     longest_of<Format::tsv>(plain_slots), longest_of<Format::csv>(plain_slots),
-     longest_of<Format::jsonl>(plain_slots)},
-}};
+constexpr std::array<Longest, 4> longest_in(const Slots& table) {
+  return {longest_of<Format::text>(table), longest_of<Format::tsv>(table),
+          longest_of<Format::csv>(table), longest_of<Format::jsonl>(table)};
+}
+
+inline constexpr std::array<std::array<Longest, 4>, 2> LONGEST = {
+    longest_in(listed_slots), longest_in(plain_slots)};
+
+// The most bytes by which a part in the text format of a form is longer
+// than the same part listed (B|cker is Buecker), by form: a text line that
+// can reach the limit is at most that much longer a part than its listed
+// line.
+constexpr std::size_t text_growth(const Slots& table) {
+  std::size_t most = 0;
+  for (std::size_t i = 0; i < name_table.size(); ++i) {
+    const std::size_t size = table.spaced[i].size;
+    const std::size_t listed = listed_slots.spaced[i].size;
+    most = size > listed + most ? size - listed : most;
+  }
+  return most;
+}
+
+inline constexpr std::array<std::size_t, 2> TEXT_GROWTH = {
+    text_growth(listed_slots), text_growth(plain_slots)};
 
 inline constexpr std::array<std::size_t, 4> ALL_MARKS_SIZE = {
     MARKS_SIZE<Format::text>, MARKS_SIZE<Format::tsv>, MARKS_SIZE<Format::csv>,

@@ -59,13 +59,14 @@ std::size_t longest_line(const LinePlan& plan, Format format) noexcept {
   if (plan.refused) {
     return format == Format::jsonl ? ALL_MARKS_SIZE[f] : 1;
   }
+  const auto form = static_cast<std::size_t>(plan.form);
   if (!plan.limit_free) {
-    // No part is longer than its listed entry, so a text line is no longer
-    // than the longest listed line.
-    return f == 0 ? NAME_LINE_MAX + 1
+    // A text line is its listed line, which is at most NAME_LINE_MAX long,
+    // each part at most TEXT_GROWTH longer.
+    return f == 0 ? NAME_LINE_MAX + 1 + MAX_NAME_PARTS * TEXT_GROWTH[form]
                   : MAX_NAME_PARTS * (NAME_SLOT_SIZE - 1) + ALL_MARKS_SIZE[f];
   }
-  const Longest& longest = LONGEST[plan.form == Form::plain ? 1 : 0][f];
+  const Longest& longest = LONGEST[form][f];
   const std::size_t given = plan.mixed
                                 ? (std::max)(longest.male, longest.female)
                             : plan.given_start == FEMALE_START ? longest.female

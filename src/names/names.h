@@ -95,7 +95,7 @@ struct LinePlan {
   bool mixed;
   // No line can pass the limit, so each has exactly its counts of parts.
   bool limit_free = true;
-  Form form;
+  Form form;  // listed or plain: other values of Form are listed
   std::int32_t given_count = 0;  // 0 without given names, or when refused
   std::int32_t surname_count = 0;
   // Where the given-name list starts in name_table; in a mixed plan, the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -429,6 +430,73 @@ TEST(ComposeLines, FillsTheBlockUpToItsEndAndNoFurther) {
             ASSERT_EQ(written, expected);
           }
         }
+      }
+    }
+  }
+}
+
+// The texts of the entries in `form`, by place in name_table.
+const std::array<std::string_view, namedice::name_table.size()>& texts_in(
+    Form form) {
+  return form == Form::plain ? namedice::plain_table : namedice::name_table;
+}
+
+// The longest text line of a list's entries alone, in `form`, found by
+// trying every length: each part costs its listed length and a space
+// against the limit, the line takes parts while it is within the limit,
+// and the part that crosses it stays. Newline included.
+std::size_t longest_text_line(std::size_t start, std::size_t size, Form form) {
+  constexpr std::size_t LIMIT = namedice::NAME_LINE_LIMIT;
+  constexpr std::size_t NONE = 0;  // no run of parts has that listed length
+  const auto listed = [](std::size_t i) {
+    return namedice::name_table[i].size() + 1;
+  };
+  const auto written = [form](std::size_t i) {
+    return texts_in(form)[i].size() + 1;
+  };
+  // most[c]: the most bytes written by a run of parts whose listed length
+  // is exactly c, plus 1 (0 where there is no such run).
+  std::array<std::size_t, LIMIT + 1> most{};
+  most[0] = 1;
+  for (std::size_t c = 1; c <= LIMIT; ++c) {
+    for (std::size_t i = start; i < start + size; ++i) {
+      if (listed(i) <= c && most[c - listed(i)] != NONE) {
+        most[c] = std::max(most[c], most[c - listed(i)] + written(i));
+      }
+    }
+  }
+  std::size_t longest = 0;
+  for (std::size_t c = 0; c <= LIMIT; ++c) {
+    for (std::size_t i = start; i < start + size; ++i) {
+      if (most[c] != NONE && c + listed(i) > LIMIT) {
+        longest = std::max(longest, most[c] - 1 + written(i));
+      }
+    }
+  }
+  return longest + 1;
+}
+
+// The room compose_lines() keeps for a line of a plan that can reach the
+// limit holds the longest such line in every form, parts written longer
+// than listed ("B|cker" is "Buecker") included.
+TEST(LongestLine, HoldsTheLongestLineOfEveryForm) {
+  struct Case {
+    Shape shape;  // every part from one list
+    std::size_t start, size;
+  };
+  for (const Case& c : {
+           Case{{Gender::male, 1000, 1}, 0, 100},
+           Case{{Gender::female, 1000, 1}, 100, 100},
+           Case{{Gender::none, 1, 1000}, 200, 272},
+       }) {
+    for (const Form form : {Form::listed, Form::plain}) {
+      const namedice::LinePlan plan(c.shape, form);
+      ASSERT_FALSE(plan.limit_free);
+      const std::size_t longest = longest_text_line(c.start, c.size, form);
+      EXPECT_GE(namedice::longest_line(plan, Format::text), longest)
+          << c.start << " form " << static_cast<int>(form);
+      if (form == Form::listed && c.start == 0) {
+        EXPECT_EQ(longest, namedice::NAME_LINE_MAX + 1);
       }
     }
   }
