@@ -18,7 +18,7 @@
 
 namespace namedice {
 
-// A plain form, stored in place.
+// A plain form, or any other form of an entry, stored in place.
 struct PlainName {
   std::array<char, LONGEST_NAME> text{};
   std::size_t size = 0;
