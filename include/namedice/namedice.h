@@ -4,9 +4,10 @@
 // A name is a run of given names followed by a run of surnames, each part an
 // entry of one of three built-in lists (100 male given names, 100 female
 // given names, 272 surnames) picked by one roll of a Dice. Entries are as
-// listed, alternatives and all ("Bernhard(t)/Berthold(t)"), or in their plain
-// form ("Bernhard"). A name stops taking parts once it is longer than 236
-// characters; the part that carried it past stays.
+// listed, alternatives and all ("Bernhard(t)/Berthold(t)"), in their plain
+// form ("Bernhard"), or in their German form, in UTF-8 ("Jurgen" is
+// "J\u00fcrgen"). A name stops taking parts once it is longer than 236
+// characters, counted as listed; the part that carried it past stays.
 //
 //   namedice::Dice dice(42);
 //   std::string first = namedice::name_text(dice);   // "Adam Adorf "
@@ -192,11 +193,20 @@ enum class Format : std::uint8_t {
   // Any other value of the type writes text.
 };
 
-// Which text of an entry a part shows.
+// Which text of an entry a part shows. Every form shows the same parts for
+// the same rolls.
 enum class Form : std::uint8_t {
   listed,  // the entry as listed: "Bernhard(t)/Berthold(t)"
   plain,   // its text up to the first "/" or ",", without parenthesised
-           // groups: "Bernhard"
+           // groups, and the few spellings the lists damaged mended, in
+           // ASCII: "Bernhard", "B|cker" is "Buecker"
+  german,  // the plain form as German writes it, in UTF-8: umlauts and
+           // the sharp s where German has them, slips mended ("Jurgen" is
+           // "J\u00fcrgen", "Buecker" "B\u00fccker", "Hildagard(e)"
+           // "Hildegard", "Elisabet(h)" "Elisabeth"); a plain form that
+           // reads right stays. ASCII letters and single spaces, and beyond
+           // ASCII only U+00C4, U+00D6, U+00DC, U+00DF, U+00E4, U+00F6 and
+           // U+00FC.
   // Any other value of the type acts as listed.
 };
 
@@ -210,13 +220,16 @@ struct Style {
 inline constexpr std::size_t MAX_NAME_PARTS = 60;
 
 namespace detail {
-// The texts of the built-in entries as listed and in their plain forms, by
-// their place in the lists (male given names, female given names,
-// surnames, one after another).
+// The texts of the built-in entries as listed, in their plain forms and in
+// their German forms, by their place in the lists (male given names, female
+// given names, surnames, one after another).
 extern const std::string_view* const listed_texts;
 extern const std::string_view* const plain_texts;
+extern const std::string_view* const german_texts;
 inline const std::string_view* entry_texts(Form form) noexcept {
-  return form == Form::plain ? plain_texts : listed_texts;
+  return form == Form::plain    ? plain_texts
+         : form == Form::german ? german_texts
+                                : listed_texts;
 }
 
 // A Name keeps the place of each part in 2 bytes, in the machine's order.
@@ -235,10 +248,11 @@ class NameAccess;  // how the library fills a Name
 class Name {
  public:
   // Some parts of a name, in order: a random-access range of
-  // std::string_view, each a text of the built-in lists (or of its plain
-  // form), valid for the life of the program. The range itself refers to
-  // the Name and is valid while the Name is: keep the Name in a variable,
-  // not `for (auto part : roll_name(dice).given())`, which clang warns of.
+  // std::string_view, each a text of the built-in lists (or of its plain or
+  // German form), valid for the life of the program. The range itself
+  // refers to the Name and is valid while the Name is: keep the Name in a
+  // variable, not `for (auto part : roll_name(dice).given())`, which clang
+  // warns of.
   class Parts {
    public:
     class iterator {
@@ -346,7 +360,7 @@ class Name {
   }
   // The form its texts are in.
   Form form() const noexcept {
-    return form_ == Form::plain ? Form::plain : Form::listed;
+    return form_ == Form::plain || form_ == Form::german ? form_ : Form::listed;
   }
   // Whether the name has no parts: a count of its shape was below 1.
   bool empty() const noexcept { return given_count_ + surname_count_ == 0; }
@@ -367,7 +381,7 @@ class Name {
   std::array<unsigned char, MAX_NAME_PARTS * PLACE_SIZE> places_;
   std::uint8_t given_count_;
   std::uint8_t surname_count_;
-  Form form_;  // as asked for: any value but plain acts as listed
+  Form form_;  // as asked for: any value but plain and german acts as listed
 
   // A name whose parts the library is about to roll.
   struct Unset {};
@@ -490,11 +504,11 @@ class Sink {
 
 // How many distinct names `shape` has, as written in `form`: entries that
 // read the same count once (the surname list holds "Heinemann" twice, and
-// plain forms can coincide), and a mixed name is the same name whichever
-// list its given names came from. Exact for shapes whose names cannot reach
-// the limit; std::nullopt for the others, which have too many to count
-// (more than 10^12). A refused shape has one: the empty name. A count past
-// 2^64 - 1 is given as 2^64 - 1.
+// plain and German forms can coincide), and a mixed name is the same name
+// whichever list its given names came from. Exact for shapes whose names
+// cannot reach the limit; std::nullopt for the others, which have too many
+// to count (more than 10^12). A refused shape has one: the empty name. A count
+// past 2^64 - 1 is given as 2^64 - 1.
 std::optional<std::uint64_t> distinct_names(const Shape& shape = {},
                                             Form form = Form::listed) noexcept;
 

@@ -44,7 +44,9 @@ constexpr std::uint64_t saturating_power(std::uint64_t base,
 }
 
 const Readings& readings_in(Form form) {
-  return form == Form::plain ? plain_readings : listed_readings;
+  return form == Form::plain    ? plain_readings
+         : form == Form::german ? german_readings
+                                : listed_readings;
 }
 
 // The digits of line codes in one form: each entry's rank among the
@@ -83,9 +85,12 @@ constexpr CodeDigits code_digits(const Readings& reading) {
 
 constexpr CodeDigits LISTED_DIGITS = code_digits(listed_readings);
 constexpr CodeDigits PLAIN_DIGITS = code_digits(plain_readings);
+constexpr CodeDigits GERMAN_DIGITS = code_digits(german_readings);
 
 const CodeDigits& digits_in(Form form) {
-  return form == Form::plain ? PLAIN_DIGITS : LISTED_DIGITS;
+  return form == Form::plain    ? PLAIN_DIGITS
+         : form == Form::german ? GERMAN_DIGITS
+                                : LISTED_DIGITS;
 }
 
 // How many codes the lines of `plan` can have, or SATURATED.

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "names/german_names.h"
 #include "names/name_table.h"
 #include "names/plain_names.h"
 #include "support/name_model.h"
@@ -56,7 +57,7 @@ const Shape SHAPES[] = {
 // same fingerprint, and only rolling the lines again tells them apart.
 TEST(DistinctRun, TellsLinesApartWhenEveryCodeCollides) {
   for (const Shape& shape : SHAPES) {
-    for (const Form form : {Form::listed, Form::plain}) {
+    for (const Form form : {Form::listed, Form::plain, Form::german}) {
       for (const std::uint64_t code_bits :
            {UINT64_MAX, UINT64_MAX - 1, std::uint64_t{0}}) {
         // All codes alike make every lookup pass every line: fewer lines.
@@ -195,12 +196,14 @@ TEST(DistinctRun, TakesTheEmptyLineOfARefusedShapeOnce) {
 }
 
 // Two lines of a limit-free plan have the same code exactly when they read
-// the same: every pair of surnames, as listed and plain ("Heinemann" is
-// listed twice), and given names of both lists under a mixed plan.
+// the same: every pair of a given name and a surname, in every form
+// ("Heinemann" is listed twice), the given names of both lists under a
+// mixed plan.
 TEST(LineCode, IsEqualExactlyWhenLinesReadTheSame) {
-  for (const Form form : {Form::listed, Form::plain}) {
-    const auto& texts =
-        form == Form::plain ? namedice::plain_table : namedice::name_table;
+  for (const Form form : {Form::listed, Form::plain, Form::german}) {
+    const auto& texts = form == Form::plain    ? namedice::plain_table
+                        : form == Form::german ? namedice::german_table
+                                               : namedice::name_table;
     const LinePlan plan({Gender::mixed, 1, 1}, form);
     std::set<std::uint64_t> codes;
     std::set<std::string> lines;
@@ -225,7 +228,7 @@ TEST(LineCode, IsEqualExactlyWhenLinesReadTheSame) {
 // The count of a mixed shape is its male names and its female names: the
 // lists share no name.
 TEST(CountDistinct, CountsMixedShapesAsBothLists) {
-  for (const Form form : {Form::listed, Form::plain}) {
+  for (const Form form : {Form::listed, Form::plain, Form::german}) {
     for (std::int32_t given = 1; given <= 3; ++given) {
       const auto count = [&](Gender gender) {
         return namedice::count_distinct(LinePlan({gender, given, 2}, form));

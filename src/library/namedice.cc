@@ -26,6 +26,7 @@
 #include "base/compiler.h"
 #include "distinct/distinct.h"
 #include "library/stream_errors.h"
+#include "names/german_names.h"
 #include "names/line_stream.h"
 #include "names/names.h"
 #include "names/plain_names.h"
@@ -48,6 +49,7 @@ namespace detail {
 
 const std::string_view* const listed_texts = name_table.data();
 const std::string_view* const plain_texts = plain_table.data();
+const std::string_view* const german_texts = german_table.data();
 
 // Fills a Name.
 class NameAccess {

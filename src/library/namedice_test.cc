@@ -73,6 +73,10 @@ const Style STYLES[] = {
     {Format::tsv, Form::plain},
     {Format::csv, Form::plain},
     {Format::jsonl, Form::plain},
+    {Format::text, Form::german},
+    {Format::tsv, Form::german},
+    {Format::csv, Form::german},
+    {Format::jsonl, Form::german},
 };
 
 // Enough names for several blocks, in every shape and style: the model's
@@ -239,7 +243,7 @@ TEST(NameText, IsTheLineWriteNamesWrites) {
 // roll_name() gives the model's parts, as views of the lists' own texts.
 TEST(RollName, GivesTheModelsParts) {
   for (const Shape& shape : SHAPES) {
-    for (const Form form : {Form::listed, Form::plain}) {
+    for (const Form form : {Form::listed, Form::plain, Form::german}) {
       for (std::uint32_t seed = 0; seed < 300; ++seed) {
         Dice dice(seed);
         Dice model(seed);
@@ -247,7 +251,7 @@ TEST(RollName, GivesTheModelsParts) {
         const ModelParts parts = model_parts(model, shape);
         ASSERT_EQ(dice, model);
         const auto shown = [form](std::string_view entry) {
-          return form == Form::plain ? model_plain(entry) : entry;
+          return model_text(entry, form);
         };
         ASSERT_EQ(name.given().size(), parts.given.size());
         ASSERT_EQ(name.surnames().size(), parts.sur.size());
@@ -300,7 +304,7 @@ TEST(RollName, KnowsItsGender) {
 
 // Names are equal when they read the same, whatever their form or the
 // places of their entries: "Heinemann" is listed twice, and many entries
-// read as their plain form.
+// read as their plain and their German form.
 TEST(RollName, NamesAreEqualWhenTheyReadTheSame) {
   // Draws that land on each "Heinemann" (surnames 115 and 116).
   std::uint32_t first = 0;
@@ -317,27 +321,37 @@ TEST(RollName, NamesAreEqualWhenTheyReadTheSame) {
   ASSERT_EQ(a.surnames()[0], "Heinemann");
   EXPECT_EQ(a, b);
 
-  int equal = 0;
-  for (std::uint32_t seed = 0; seed < 500; ++seed) {
-    Dice listed_dice(seed);
-    Dice plain_dice(seed);
-    const namedice::Name listed =
-        namedice::roll_name(listed_dice, {Gender::mixed, 2, 1});
-    const namedice::Name plain =
-        namedice::roll_name(plain_dice, {Gender::mixed, 2, 1}, Form::plain);
-    EXPECT_EQ(plain.form(), Form::plain);
-    const bool same_text =
-        std::equal(listed.given().begin(), listed.given().end(),
-                   plain.given().begin(), plain.given().end()) &&
-        std::equal(listed.surnames().begin(), listed.surnames().end(),
-                   plain.surnames().begin(), plain.surnames().end());
-    ASSERT_EQ(listed == plain, same_text) << seed;
-    equal += same_text ? 1 : 0;
-    Dice other(seed + 1);
-    ASSERT_NE(listed, namedice::roll_name(other, {Gender::mixed, 2, 1}));
+  // Each pair of forms: listed and plain, listed and German, plain and
+  // German.
+  struct Pair {
+    Form a, b;
+  };
+  for (const Pair forms :
+       {Pair{Form::listed, Form::plain}, Pair{Form::listed, Form::german},
+        Pair{Form::plain, Form::german}}) {
+    int equal = 0;
+    for (std::uint32_t seed = 0; seed < 500; ++seed) {
+      Dice a_dice(seed);
+      Dice b_dice(seed);
+      const namedice::Name in_a =
+          namedice::roll_name(a_dice, {Gender::mixed, 2, 1}, forms.a);
+      const namedice::Name in_b =
+          namedice::roll_name(b_dice, {Gender::mixed, 2, 1}, forms.b);
+      EXPECT_EQ(in_b.form(), forms.b);
+      const bool same_text =
+          std::equal(in_a.given().begin(), in_a.given().end(),
+                     in_b.given().begin(), in_b.given().end()) &&
+          std::equal(in_a.surnames().begin(), in_a.surnames().end(),
+                     in_b.surnames().begin(), in_b.surnames().end());
+      ASSERT_EQ(in_a == in_b, same_text) << seed;
+      equal += same_text ? 1 : 0;
+      Dice other(seed + 1);
+      ASSERT_NE(in_a,
+                namedice::roll_name(other, {Gender::mixed, 2, 1}, forms.a));
+    }
+    EXPECT_GT(equal, 0) << static_cast<int>(forms.b);
+    EXPECT_LT(equal, 500) << static_cast<int>(forms.b);
   }
-  EXPECT_GT(equal, 0);
-  EXPECT_LT(equal, 500);
   EXPECT_NE(a, namedice::Name());
 }
 
@@ -444,11 +458,12 @@ TEST(WriteDistinctNames, WritesTheModelsLinesWithoutRepeats) {
   const Style styles[] = {{},
                           {Format::csv, Form::plain},
                           {Format::jsonl, Form::listed},
-                          {Format::text, Form::plain}};
+                          {Format::text, Form::plain},
+                          {Format::jsonl, Form::german}};
   for (const Shape& shape : shapes) {
-    const std::optional<std::uint64_t> available =
-        namedice::distinct_names(shape, Form::plain);
     for (const Style& style : styles) {
+      const std::optional<std::uint64_t> available =
+          namedice::distinct_names(shape, style.form);
       for (const std::uint64_t skip : {0U, 150U}) {
         const std::uint64_t skipped =
             available ? std::min<std::uint64_t>(skip, *available - 1) : skip;
@@ -533,7 +548,7 @@ TEST(RollDistinctNames, AreTheNamesWriteDistinctNamesWrites) {
   for (const Shape& shape :
        {Shape{}, Shape{Gender::mixed, 2, 1}, Shape{Gender::none, 1, 8},
         Shape{Gender::female, 30, 2}}) {
-    for (const Form form : {Form::listed, Form::plain}) {
+    for (const Form form : {Form::listed, Form::plain, Form::german}) {
       std::vector<namedice::Name> names(700);
       Dice dice(31);
       ASSERT_EQ(namedice::roll_distinct_names(dice, 25, names, shape, form),
@@ -570,7 +585,7 @@ TEST(DistinctNames, CountsNamesThatReadDifferently) {
   // name of the gender's lists (or none) with each surname.
   const auto printed = [](Gender gender, Form form) {
     const auto text = [form](std::string_view entry) {
-      return std::string(form == Form::plain ? model_plain(entry) : entry);
+      return std::string(model_text(entry, form));
     };
     std::vector<std::string> given;
     if (gender == Gender::male || gender == Gender::mixed) {
@@ -596,7 +611,7 @@ TEST(DistinctNames, CountsNamesThatReadDifferently) {
   };
   for (const Gender gender :
        {Gender::male, Gender::female, Gender::mixed, Gender::none}) {
-    for (const Form form : {Form::listed, Form::plain}) {
+    for (const Form form : {Form::listed, Form::plain, Form::german}) {
       EXPECT_EQ(namedice::distinct_names({gender, 1, 1}, form),
                 printed(gender, form))
           << static_cast<int>(gender) << " " << static_cast<int>(form);

@@ -13,6 +13,7 @@
 
 #include "dice/dice.h"
 #include "namedice/namedice.h"
+#include "names/german_names.h"
 #include "names/name_table.h"
 #include "names/names.h"
 #include "names/plain_names.h"
@@ -26,10 +27,13 @@ static_assert(MALE_FIRST_NAMES_SIZE == FEMALE_FIRST_NAMES_SIZE,
 using Slots = TableSlots<name_table.size()>;
 inline constexpr Slots listed_slots = slots_of(name_table);
 inline constexpr Slots plain_slots = slots_of(plain_table);
+inline constexpr Slots german_slots = slots_of(german_table);
 
 // The slots of the texts of `form` (one of the forms a LinePlan holds).
 constexpr const Slots& slots_in(Form form) {
-  return form == Form::plain ? plain_slots : listed_slots;
+  return form == Form::plain    ? plain_slots
+         : form == Form::german ? german_slots
+                                : listed_slots;
 }
 
 // The length of each entry as listed, with its space: what the limit counts.
@@ -255,13 +259,14 @@ constexpr std::array<Longest, 4> longest_in(const Slots& table) {
           longest_of<Format::csv>(table), longest_of<Format::jsonl>(table)};
 }
 
-inline constexpr std::array<std::array<Longest, 4>, 2> LONGEST = {
-    longest_in(listed_slots), longest_in(plain_slots)};
+inline constexpr std::array<std::array<Longest, 4>, 3> LONGEST = {
+    longest_in(listed_slots), longest_in(plain_slots),
+    longest_in(german_slots)};
 
 // The most bytes by which a part in the text format of a form is longer
-// than the same part listed (B|cker is Buecker), by form: a text line that
-// can reach the limit is at most that much longer a part than its listed
-// line.
+// than the same part listed (B|cker is Buecker, and Bücker, whose ü takes
+// two bytes), by form: a text line that can reach the limit is at most that
+// much longer a part than its listed line.
 constexpr std::size_t text_growth(const Slots& table) {
   std::size_t most = 0;
   for (std::size_t i = 0; i < name_table.size(); ++i) {
@@ -272,8 +277,9 @@ constexpr std::size_t text_growth(const Slots& table) {
   return most;
 }
 
-inline constexpr std::array<std::size_t, 2> TEXT_GROWTH = {
-    text_growth(listed_slots), text_growth(plain_slots)};
+inline constexpr std::array<std::size_t, 3> TEXT_GROWTH = {
+    text_growth(listed_slots), text_growth(plain_slots),
+    text_growth(german_slots)};
 
 inline constexpr std::array<std::size_t, 4> ALL_MARKS_SIZE = {
     MARKS_SIZE<Format::text>, MARKS_SIZE<Format::tsv>, MARKS_SIZE<Format::csv>,

@@ -66,7 +66,9 @@ struct LinePlan {
   constexpr LinePlan(const Shape& shape, Form line_form) noexcept
       : refused(shape.given_count < 1 || shape.surname_count < 1),
         mixed(shape.gender == Gender::mixed && !refused),
-        form(line_form == Form::plain ? Form::plain : Form::listed) {
+        form(line_form == Form::plain || line_form == Form::german
+                 ? line_form
+                 : Form::listed) {
     if (refused) {
       return;
     }
@@ -95,7 +97,7 @@ struct LinePlan {
   bool mixed;
   // No line can pass the limit, so each has exactly its counts of parts.
   bool limit_free = true;
-  Form form;  // listed or plain: other values of Form are listed
+  Form form;  // listed, plain or german: other values of Form are listed
   std::int32_t given_count = 0;  // 0 without given names, or when refused
   std::int32_t surname_count = 0;
   // Where the given-name list starts in name_table; in a mixed plan, the

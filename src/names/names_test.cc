@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dice/dice.h"
+#include "names/german_names.h"
 #include "names/name_table.h"
 #include "names/plain_names.h"
 #include "names/slots.h"
@@ -315,7 +316,7 @@ TEST(ComposeLines, EveryStyleWritesTheModelsLines) {
       const Shape shape{gender, s.first_count, s.sur_count};
       for (const Format format :
            {Format::text, Format::tsv, Format::csv, Format::jsonl}) {
-        for (const Form form : {Form::listed, Form::plain}) {
+        for (const Form form : {Form::listed, Form::plain, Form::german}) {
           for (std::uint32_t seed = 0; seed < 50; ++seed) {
             Dice model_dice(seed);
             Dice dice(seed);
@@ -328,21 +329,32 @@ TEST(ComposeLines, EveryStyleWritesTheModelsLines) {
           }
         }
       }
-      Dice dice(7);
-      Dice model_dice(7);
-      const std::string jsonl =
-          composed_lines(dice, 20, shape, {Format::jsonl, Form::listed});
-      std::size_t start = 0;
-      for (std::size_t end = jsonl.find('\n'); end != std::string::npos;
-           end = jsonl.find('\n', (start = end + 1))) {
-        const auto line =
-            nlohmann::json::parse(jsonl.substr(start, end - start));
-        const ModelParts parts = model_parts(model_dice, shape);
-        EXPECT_EQ(line.size(), 2U);
-        EXPECT_EQ(line.at("given").get<std::vector<std::string_view>>(),
-                  parts.given);
-        EXPECT_EQ(line.at("surnames").get<std::vector<std::string_view>>(),
-                  parts.sur);
+      // The parser refuses text that is not UTF-8.
+      for (const Form form : {Form::listed, Form::german}) {
+        const auto texts = [form](const std::vector<std::string_view>& list) {
+          std::vector<std::string_view> shown;
+          shown.reserve(list.size());
+          for (std::string_view entry : list) {
+            shown.push_back(model_text(entry, form));
+          }
+          return shown;
+        };
+        Dice dice(7);
+        Dice model_dice(7);
+        const std::string jsonl =
+            composed_lines(dice, 20, shape, {Format::jsonl, form});
+        std::size_t start = 0;
+        for (std::size_t end = jsonl.find('\n'); end != std::string::npos;
+             end = jsonl.find('\n', (start = end + 1))) {
+          const auto line =
+              nlohmann::json::parse(jsonl.substr(start, end - start));
+          const ModelParts parts = model_parts(model_dice, shape);
+          EXPECT_EQ(line.size(), 2U);
+          EXPECT_EQ(line.at("given").get<std::vector<std::string_view>>(),
+                    texts(parts.given));
+          EXPECT_EQ(line.at("surnames").get<std::vector<std::string_view>>(),
+                    texts(parts.sur));
+        }
       }
     }
   }
@@ -397,8 +409,9 @@ struct GuardedBlock {
 // the block's own bytes: a canary right behind the block stays whole.
 TEST(ComposeLines, FillsTheBlockUpToItsEndAndNoFurther) {
   const auto guarded = std::make_unique<GuardedBlock>();
-  for (const Style style : {Style{}, Style{Format::jsonl, Form::listed},
-                            Style{Format::csv, Form::plain}}) {
+  for (const Style style :
+       {Style{}, Style{Format::jsonl, Form::listed},
+        Style{Format::csv, Form::plain}, Style{Format::text, Form::german}}) {
     for (const Shape shape :
          {Shape{Gender::male, 1, 1}, Shape{Gender::male, 100, 1},
           Shape{Gender::none, 3, 0}, Shape{Gender::none, 1, 1000},
@@ -438,7 +451,9 @@ TEST(ComposeLines, FillsTheBlockUpToItsEndAndNoFurther) {
 // The texts of the entries in `form`, by place in name_table.
 const std::array<std::string_view, namedice::name_table.size()>& texts_in(
     Form form) {
-  return form == Form::plain ? namedice::plain_table : namedice::name_table;
+  return form == Form::plain    ? namedice::plain_table
+         : form == Form::german ? namedice::german_table
+                                : namedice::name_table;
 }
 
 // The longest text line of a list's entries alone, in `form`, found by
@@ -489,7 +504,7 @@ TEST(LongestLine, HoldsTheLongestLineOfEveryForm) {
            Case{{Gender::female, 1000, 1}, 100, 100},
            Case{{Gender::none, 1, 1000}, 200, 272},
        }) {
-    for (const Form form : {Form::listed, Form::plain}) {
+    for (const Form form : {Form::listed, Form::plain, Form::german}) {
       const namedice::LinePlan plan(c.shape, form);
       ASSERT_FALSE(plan.limit_free);
       const std::size_t longest = longest_text_line(c.start, c.size, form);

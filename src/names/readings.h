@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "names/german_names.h"
 #include "names/name_table.h"
 #include "names/plain_names.h"
 
@@ -42,6 +43,7 @@ constexpr Readings readings_of(
 
 inline constexpr Readings listed_readings = readings_of(name_table);
 inline constexpr Readings plain_readings = readings_of(plain_table);
+inline constexpr Readings german_readings = readings_of(german_table);
 
 // No entry of one list of given names reads as one of the other: a name's
 // given names tell its gender, and a mixed shape's names are its male ones
@@ -56,7 +58,8 @@ constexpr bool given_lists_apart(const Readings& reading) {
   return true;
 }
 static_assert(given_lists_apart(listed_readings) &&
-              given_lists_apart(plain_readings));
+              given_lists_apart(plain_readings) &&
+              given_lists_apart(german_readings));
 
 }  // namespace namedice
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "namedice/namedice.h"
+#include "names/german_names.h"
 #include "names/name_table.h"
 #include "names/plain_names.h"
 
@@ -54,12 +55,27 @@ inline ModelParts model_parts(namedice::Dice& dice,
   return parts;
 }
 
-// The plain form of a listed entry.
-inline std::string_view model_plain(std::string_view entry) {
+// The text of a listed entry in `form`: the entry itself, its plain form or
+// its German form.
+inline std::string_view model_text(std::string_view entry,
+                                   namedice::Form form) {
   const auto* at = std::find(namedice::name_table.begin(),
                              namedice::name_table.end(), entry);
-  return namedice::plain_table.at(
-      static_cast<std::size_t>(at - namedice::name_table.begin()));
+  const auto place =
+      static_cast<std::size_t>(at - namedice::name_table.begin());
+  switch (form) {
+    case namedice::Form::plain:
+      return namedice::plain_table.at(place);
+    case namedice::Form::german:
+      return namedice::german_table.at(place);
+    default:
+      return entry;
+  }
+}
+
+// The plain form of a listed entry.
+inline std::string_view model_plain(std::string_view entry) {
+  return model_text(entry, namedice::Form::plain);
 }
 
 // A line of `parts` in `style`, without its newline; `refused` for a line
@@ -75,8 +91,7 @@ inline std::string model_styled_line(const ModelParts& parts,
     std::vector<std::string> texts;
     texts.reserve(list.size());
     for (std::string_view part : list) {
-      texts.emplace_back(style.form == namedice::Form::plain ? model_plain(part)
-                                                             : part);
+      texts.emplace_back(model_text(part, style.form));
     }
     return texts;
   };
