@@ -392,8 +392,8 @@ TEST(Namedice, ASeedPinsTheNames) {
   }
 }
 
-// Each format and --plain, in one run, and a seed given as the next
-// argument. The parts are those of the text lines above.
+// Each format, --plain and --spelling, in one run, and a seed given as the
+// next argument. The parts are those of the text lines above.
 TEST(Namedice, FormatsAndPlainForms) {
   struct Case {
     std::vector<std::string> argv;
@@ -426,6 +426,20 @@ TEST(Namedice, FormatsAndPlainForms) {
                 "\"surnames\":[\"Cloos\",\"Steinhoff\"]}\n"
                 "{\"given\":[\"Karoline\",\"Hildagard\"],"
                 "\"surnames\":[\"Glaubrecht\",\"von Kleist\"]}\n"},
+           Case{{"namedice", "--seed=1", "-gf", "-f2", "-s2", "-n2",
+                 "--spelling=german"},
+                "Agnes Karelia Cloos Steinhoff \n"
+                "Karoline Hildegard Glaubrecht von Kleist \n"},
+           Case{{"namedice", "--seed=1", "-n3", "--spelling", "german"},
+                "Adam Krüger \nConrad Steinhoff \nKaspar Kannicher \n"},
+           Case{{"namedice", "--spelling=german", "--seed=1", "-gx", "-n2",
+                 "--format=jsonl"},
+                "{\"given\":[],\"surnames\":[\"Adamski\"]}\n"
+                "{\"given\":[],\"surnames\":[\"Krüger\"]}\n"},
+           Case{{"namedice", "--seed=1", "-n3", "--spelling=listed",
+                 "--format=csv"},
+                "Adam,Kruger\nConrad/Konrad,Steinhoff\n"
+                "Kaspar/Kastor,Kannicher\n"},
            // No given names, and counts the lines refuse.
            Case{{"namedice", "--seed=1", "-gx", "-n2", "--format=tsv"},
                 "\tAdamski\n\tKruger\n"},
@@ -473,6 +487,9 @@ TEST(Namedice, PrintsWhatTheLibraryWritesForTheSameSeed) {
       {{"--plain", "--format=tsv"}, {Format::tsv, Form::plain}},
       {{"--format=csv", "--plain"}, {Format::csv, Form::plain}},
       {{"--plain", "--format=jsonl"}, {Format::jsonl, Form::plain}},
+      {{"--spelling=german"}, {Format::text, Form::german}},
+      {{"--spelling", "german", "--format=csv"}, {Format::csv, Form::german}},
+      {{"--format=jsonl", "--spelling=german"}, {Format::jsonl, Form::german}},
   };
   std::uint32_t seed = 11;
   for (const Shape& shape : shapes) {
@@ -582,7 +599,10 @@ TEST(Namedice, JsonLinesParse) {
        {std::vector<std::string>{"-n2000"},
         std::vector<std::string>{"-n500", "-gf", "-f3", "-s3"},
         std::vector<std::string>{"-n200", "-f1000", "--plain"},
-        std::vector<std::string>{"-n200", "-gx", "-s1000"}}) {
+        std::vector<std::string>{"-n200", "-gx", "-s1000"},
+        std::vector<std::string>{"-n500", "-f3", "-s3", "--spelling=german"},
+        std::vector<std::string>{"-n200", "-gx", "-s1000",
+                                 "--spelling=german"}}) {
     std::vector<std::string> argv{"namedice", "--seed=7"};
     argv.insert(argv.end(), shape.begin(), shape.end());
     const std::vector<std::string> text =
@@ -651,6 +671,17 @@ TEST(Namedice, RefusesBadValues) {
            Case{{"--gender", "both"},
                 "invalid gender in 'both': give one of male, female, mixed, "
                 "none, as --gender=GENDER; did you mean '--gender=mixed'?\n"},
+           Case{{"--spelling=German"},
+                "invalid spelling in '--spelling=German': give one of "
+                "listed, plain, german, as --spelling=FORM; did you mean "
+                "'--spelling=german'?\n"},
+           Case{{"--spelling", "deutsch"},
+                "invalid spelling in 'deutsch': give one of listed, plain, "
+                "german, as --spelling=FORM; did you mean "
+                "'--spelling=german'?\n"},
+           Case{{"--spelling"},
+                "option '--spelling' needs a value: give one of listed, "
+                "plain, german, as --spelling=FORM\n"},
            Case{{"--skip=-3"},
                 "invalid count of names to skip in '--skip=-3': give a whole "
                 "number from 0 to 18446744073709551615, as --skip=K\n"},
@@ -734,6 +765,11 @@ TEST(Namedice, UniqueTakesAllTheDistinctNamesAndNoMore) {
                 27100,
                 {},
                 {Format::csv, Form::plain}},
+           Case{{"-gx", "-n271", "--spelling=german"},
+                0,
+                271,
+                {Gender::none, 1, 1},
+                {Format::text, Form::german}},
        }) {
     std::vector<std::string> argv = {"namedice", "--seed=2026", "--unique"};
     argv.insert(argv.end(), c.options.begin(), c.options.end());
@@ -771,6 +807,9 @@ TEST(Namedice, UniqueTakesAllTheDistinctNamesAndNoMore) {
            TooMany{{"-n27101"},
                    "namedice: --unique: these options give only 27100 "
                    "distinct names, fewer than the 27101 asked for\n"},
+           TooMany{{"-gx", "-n272", "--spelling=german"},
+                   "namedice: --unique: these options give only 271 distinct "
+                   "names, fewer than the 272 asked for\n"},
            // More than one round of a seed's names: the header neither.
            TooMany{{"-f2", "-s2", "-n536870913", "--format=csv", "--header"},
                    "namedice: --unique: the names of every seed repeat after "

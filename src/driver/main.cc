@@ -49,6 +49,8 @@ void report_bad_value(const LongOptions& long_options) {
        "one of male, female, mixed, none, as --gender=GENDER"},
       {LongOptions::Action::bad_skip, "--skip", "count of names to skip",
        "a whole number from 0 to 18446744073709551615, as --skip=K"},
+      {LongOptions::Action::bad_spelling, "--spelling", "spelling",
+       "one of listed, plain, german, as --spelling=FORM"},
   };
   for (const Wanted& w : wanted) {
     if (w.action != long_options.action) {
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
     case LongOptions::Action::bad_format:
     case LongOptions::Action::bad_gender:
     case LongOptions::Action::bad_skip:
+    case LongOptions::Action::bad_spelling:
       report_bad_value(long_options);
       return 2;
     case LongOptions::Action::bad_header:

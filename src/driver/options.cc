@@ -241,6 +241,12 @@ LongOptions scan_long_options(std::span<const char* const> arguments) {
       if (!result.gender) {
         return fail(Action::bad_gender, held(), value);
       }
+    } else if (read_long_option(arguments, at, "--spelling", value)) {
+      const auto form = read_value<namedice::Form>("--spelling", value);
+      if (!form) {
+        return fail(Action::bad_spelling, held(), value);
+      }
+      result.style.form = *form;
     } else if (read_long_option(arguments, at, "--skip", value)) {
       const auto skip = read_value<std::uint64_t>("--skip", value);
       if (!skip) {

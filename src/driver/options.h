@@ -42,18 +42,19 @@ void scan_arguments(std::span<const char* const> arguments,
 // ignores them, and this one ignores everything else.
 struct LongOptions {
   enum class Action {
-    run,         // print names
-    help,        // print the help text
-    version,     // print the version
-    bad_seed,    // --seed without a number from 0 to 4294967295
-    bad_format,  // --format without one of the formats
-    bad_gender,  // --gender without one of the genders
-    bad_skip,    // --skip without a number from 0 to 2^64 - 1
-    bad_header,  // --header in a format without fields (text or jsonl)
+    run,           // print names
+    help,          // print the help text
+    version,       // print the version
+    bad_seed,      // --seed without a number from 0 to 4294967295
+    bad_format,    // --format without one of the formats
+    bad_gender,    // --gender without one of the genders
+    bad_skip,      // --skip without a number from 0 to 2^64 - 1
+    bad_spelling,  // --spelling without one of the spellings
+    bad_header,    // --header in a format without fields (text or jsonl)
   };
   Action action = Action::run;
   std::optional<std::uint32_t> seed;  // from --seed, the last one
-  namedice::Style style;              // from --format and --plain
+  namedice::Style style;  // from --format, and --spelling or --plain
   // From --gender, when no -gC follows it: a later -gC overrides it.
   std::optional<namedice::Gender> gender;
   std::uint64_t skip = 0;  // from --skip
@@ -93,7 +94,8 @@ struct LongOption {
   std::uint64_t largest = 0;                // for a number: the largest
   std::span<const OptionWord> words = {};   // for a word: those it takes
   std::span<const LikelyWord> likely = {};  // and those meant as one of them
-  char letter = '\0';  // the short option that sets the same, if any
+  char letter = '\0';             // the short option that sets the same, if any
+  std::string_view same_as = {};  // the long option that sets the same, if any
 };
 
 template <class Enum>
@@ -120,6 +122,18 @@ inline constexpr OptionWord GENDER_WORDS[] = {
     option_word("F", namedice::Gender::female),
 };
 
+inline constexpr OptionWord SPELLING_WORDS[] = {
+    option_word("listed", namedice::Form::listed),
+    option_word("plain", namedice::Form::plain),
+    option_word("german", namedice::Form::german),
+};
+
+// Compared ignoring the case of ASCII letters.
+inline constexpr LikelyWord LIKELY_SPELLINGS[] = {
+    {"deutsch", "german"}, {"de", "german"},    {"umlauts", "german"},
+    {"utf8", "german"},    {"utf-8", "german"}, {"ascii", "plain"},
+    {"raw", "listed"}};
+
 // Compared ignoring the case of ASCII letters: English and German words,
 // and the "w" of German forms ("m/w/d").
 inline constexpr LikelyWord LIKELY_GENDERS[] = {
@@ -143,7 +157,8 @@ inline constexpr LongOption LONG_OPTIONS[] = {
     {"--format", Takes::word, 0, FORMAT_WORDS},
     {"--gender", Takes::word, 0, GENDER_WORDS, LIKELY_GENDERS, 'g'},
     {"--skip", Takes::number, UINT64_MAX},
-    {"--plain"},
+    {"--spelling", Takes::word, 0, SPELLING_WORDS, LIKELY_SPELLINGS},
+    {.name = "--plain", .same_as = "--spelling"},  // --spelling=plain
     {"--unique"},
     {"--header"},
     {"--help"},
@@ -157,14 +172,15 @@ const LongOption* find_long_option(std::string_view name);
 // words as written.
 bool takes_value(const LongOption& option, std::string_view value);
 
-// Reads --seed=N, --format=FORMAT, --gender=GENDER, --skip=K, --plain,
-// --unique, --header, --help and --version in order. A value may also
-// follow as the next argument (--seed N), which is then taken as the value
-// whatever it holds. --help and --version act at once, as does a bad or
-// missing value; a later option overrides an earlier one, and a -gC (C any
-// character) an earlier --gender. Numbers are decimal digits only, with any
-// number of leading zeros. Other arguments, "--..." ones included, are left
-// alone.
+// Reads --seed=N, --format=FORMAT, --gender=GENDER, --skip=K,
+// --spelling=FORM, --plain (--spelling=plain), --unique, --header, --help
+// and --version in order. A value may also follow as the next argument
+// (--seed N), which is then taken as the value whatever it holds. --help
+// and --version act at once, as does a bad or missing value; a later option
+// overrides an earlier one (--plain and --spelling set the same), and a -gC
+// (C any character) an earlier --gender. Numbers are decimal digits only,
+// with any number of leading zeros. Other arguments, "--..." ones included,
+// are left alone.
 LongOptions scan_long_options(std::span<const char* const> arguments);
 
 // Whether arguments[at] is the long option `name` with a value: glued as

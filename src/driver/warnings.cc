@@ -353,8 +353,9 @@ const char* given_names_of(namedice::Gender gender) {
 
 // What each option sets: the four of the short options, then one for each
 // long option, except that a long option that sets what a short one does
-// (--gender) shares its field. A later argument for the same field
-// overrides an earlier one.
+// (--gender) shares its field, as does one that sets what another long one
+// does (--plain). A later argument for the same field overrides an earlier
+// one.
 enum ShortField : std::size_t {
   GIVEN_COUNT,
   SURNAME_COUNT,
@@ -381,9 +382,12 @@ std::size_t field_of(char letter) {
 }
 
 std::size_t field_of(const LongOption& option) {
-  return option.letter != '\0'
-             ? field_of(option.letter)
-             : SHORT_FIELDS + static_cast<std::size_t>(&option - LONG_OPTIONS);
+  if (option.letter != '\0') {
+    return field_of(option.letter);
+  }
+  const LongOption* const same =
+      option.same_as.empty() ? &option : find_long_option(option.same_as);
+  return SHORT_FIELDS + static_cast<std::size_t>(same - LONG_OPTIONS);
 }
 
 // An option as written: one argument, or a bare long option and the next

@@ -33,6 +33,7 @@ const std::vector<WarningCase>& warning_cases() {
       {{"--seed", "42", "--format", "csv", "--plain", "--gender=mixed",
         "--skip=3", "--unique", "--header"},
        ""},
+      {{"--spelling", "german", "--format=csv"}, ""},
       // Leading white space as atoi skips it, every kind of it.
       {{"-n\f3", "-s\r2", "-f\v1"}, ""},
       {{"-g`"}, "namedice: '-g`' is read as -g` (no given names)\n"},
@@ -138,6 +139,12 @@ const std::vector<WarningCase>& warning_cases() {
        "'--gender=mixed'?\n"},
       {{"--seedx"},
        "namedice: unknown option '--seedx'; did you mean '--seed'?\n"},
+      {{"--speling=german"},
+       "namedice: unknown option '--speling=german'; did you mean "
+       "'--spelling=german'?\n"},
+      {{"--spellinggerman"},
+       "namedice: unknown option '--spellinggerman'; did you mean "
+       "'--spelling=german'?\n"},
       {{"--seed42"},
        "namedice: unknown option '--seed42'; did you mean "
        "'--seed=42'?\n"},
@@ -200,6 +207,13 @@ const std::vector<WarningCase>& warning_cases() {
        "later '--seed=1' overrides it\n"},
       {{"--plain", "--plain"},
        "namedice: ignoring '--plain': it is given again later\n"},
+      // --plain is --spelling=plain: the later of the two wins.
+      {{"--plain", "--spelling", "german"},
+       "namedice: ignoring '--plain': the later '--spelling german' "
+       "overrides it\n"},
+      {{"--spelling=german", "--plain"},
+       "namedice: ignoring '--spelling=german': the later '--plain' "
+       "overrides it\n"},
   };
   return cases;
 }
@@ -269,6 +283,8 @@ TEST(WarnAboutArguments, SuggestsOnlyWhatIsTakenAsWritten) {
       {"--versoin"},
       {"--uniqe"},
       {"--plian=yes"},
+      {"--spellings=German"},
+      {"--Spelling=deutsch"},
       {"--headers"},
       {"--header=1"},
       {"--skip9"},
