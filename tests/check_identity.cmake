@@ -1,7 +1,8 @@
 # Runs PROGRAM (through EMULATOR where one is set) for every "$ " line of
 # EXPECTED and checks that the file holds, after each such line, exactly
 # what that command printed: the same seed and arguments print the same
-# bytes on every platform. With CRLF set, every line must end in CR LF, as
+# bytes on every platform (taken as UTF-8 everywhere, not in the code page
+# of a Windows console). With CRLF set, every line must end in CR LF, as
 # on Windows, and is compared without the CR. What was printed is written to
 # ACTUAL; with UPDATE set it replaces EXPECTED instead (after a deliberate
 # change, or to add a case: write its "$ " line and update).
@@ -16,7 +17,7 @@ foreach(line IN LISTS lines)
     separate_arguments(arguments UNIX_COMMAND "${CMAKE_MATCH_1}")
     execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${arguments}
                     OUTPUT_VARIABLE output ERROR_VARIABLE error
-                    RESULT_VARIABLE status)
+                    RESULT_VARIABLE status ENCODING UTF-8)
     # Standard error may warn about the arguments; only what is printed
     # and the status are frozen.
     if(NOT status EQUAL 0)
