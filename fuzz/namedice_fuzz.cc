@@ -4,9 +4,9 @@
 // unless a --seed sets it. The run goes into memory through the library's
 // bulk call (write_distinct_names() with --unique), after --skip, and every
 // line is checked against a plain restatement of the rules in the shape
-// that -g and --gender ask for and the style that --format and --plain ask
-// for, and in the default style also against compose_name(), which takes no
-// fast path.
+// that -g and --gender ask for and the style that --format and --spelling
+// (or --plain) ask for, and in the default style also against
+// compose_name(), which takes no fast path.
 
 #include <algorithm>
 #include <cstddef>
