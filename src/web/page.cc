@@ -27,8 +27,12 @@ namedice::Shape shape_of(int given, int surnames, int gender) {
           given, surnames};
 }
 
-namedice::Form form_of(int plain) {
-  return plain != 0 ? namedice::Form::plain : namedice::Form::listed;
+// The form of the page's spelling: 1 plain, 2 german (any other value,
+// listed).
+namedice::Form form_of(int spelling) {
+  return spelling == 2   ? namedice::Form::german
+         : spelling == 1 ? namedice::Form::plain
+                         : namedice::Form::listed;
 }
 
 }  // namespace
@@ -37,18 +41,19 @@ extern "C" {
 
 // Writes `count` names from `seed` in the shape and style given, as
 // `namedice --seed=SEED -nCOUNT -fGIVEN -sSURNAMES --gender=GENDER
-// --format=FORMAT [--plain] [--unique]` prints them, into the text that
-// namedice_text() and namedice_size() show. `gender` is 0 male, 1 female,
-// 2 none, 3 mixed; `format` 0 text, 1 tsv, 2 csv, 3 jsonl. Returns 0; or,
+// --format=FORMAT --spelling=SPELLING [--unique]` prints them, into the text
+// that namedice_text() and namedice_size() show. `gender` is 0 male, 1
+// female, 2 none, 3 mixed; `format` 0 text, 1 tsv, 2 csv, 3 jsonl;
+// `spelling` 0 listed, 1 plain, 2 german. Returns 0; or,
 // with `unique`, 1 when the shape has fewer distinct names than asked (no
 // text; namedice_distinct() tells how many it has); 2 when memory runs out.
 EMSCRIPTEN_KEEPALIVE int namedice_run(std::uint32_t seed, double count,
                                       int given, int surnames, int gender,
-                                      int format, int plain, int unique) {
+                                      int format, int spelling, int unique) {
   text.clear();
   const namedice::Shape shape = shape_of(given, surnames, gender);
   const namedice::Style style{static_cast<namedice::Format>(format),
-                              form_of(plain)};
+                              form_of(spelling)};
   const auto names = static_cast<std::uint64_t>(count > 0 ? count : 0);
   const auto into = [](std::string_view block) {
     text.append(block);
@@ -69,9 +74,9 @@ EMSCRIPTEN_KEEPALIVE int namedice_run(std::uint32_t seed, double count,
 // How many distinct names the shape has, as namedice_run() takes it; -1
 // where too many to count.
 EMSCRIPTEN_KEEPALIVE double namedice_distinct(int given, int surnames,
-                                              int gender, int plain) {
+                                              int gender, int spelling) {
   const std::optional<std::uint64_t> distinct = namedice::distinct_names(
-      shape_of(given, surnames, gender), form_of(plain));
+      shape_of(given, surnames, gender), form_of(spelling));
   return distinct ? static_cast<double>(*distinct) : -1;
 }
 

@@ -23,11 +23,12 @@ import urllib.parse
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 PAGE, PROGRAM, OUT = (pathlib.Path(argument).resolve() for argument in sys.argv[1:4])
 GENDERS = ["male", "female", "none", "mixed"]
 FORMATS = ["text", "tsv", "csv", "jsonl"]
+SPELLINGS = ["listed", "plain", "german"]
 
 
 def program_run(settings):
@@ -35,7 +36,9 @@ def program_run(settings):
     arguments = [str(PROGRAM), "--seed=" + settings["seed"], "-n" + settings["n"],
                  "-f" + settings["f"], "-s" + settings["s"],
                  "--gender=" + settings["gender"], "--format=" + settings["format"]]
-    if settings.get("plain") == "1":
+    if "spelling" in settings:
+        arguments.append("--spelling=" + settings["spelling"])
+    elif settings.get("plain") == "1":  # a link made before the spelling choice
         arguments.append("--plain")
     if settings.get("unique") == "1":
         arguments.append("--unique")
@@ -99,7 +102,7 @@ class Page(unittest.TestCase):
                 k = i * 5 + j
                 cases.append({"seed": str(seed), "n": str(50 + 37 * k), "f": str(f), "s": str(s),
                               "gender": GENDERS[k % 4], "format": FORMATS[(k // 4) % 4],
-                              "plain": str(k % 2), "unique": str((k // 2) % 2)})
+                              "spelling": SPELLINGS[k % 3], "unique": str((k // 2) % 2)})
         for settings in cases:
             with self.subTest(**settings):
                 self.open(settings)
@@ -131,15 +134,31 @@ class Page(unittest.TestCase):
         field = self.driver.find_element(By.ID, "f")
         field.clear()
         field.send_keys("2\t")
-        self.driver.find_element(By.ID, "plain").click()
-        WebDriverWait(self.driver, 10).until(lambda d: self.query().get("plain") == "1")
+        Select(self.driver.find_element(By.ID, "spelling")).select_by_value("german")
+        WebDriverWait(self.driver, 10).until(lambda d: self.query().get("spelling") == "german")
         query = self.query()
         self.assertEqual(query["f"], "2")
         self.assertEqual(self.names().encode(), program_output(query))
 
+    def test_links_made_before_the_spelling_choice_show_their_names(self):
+        for plain, spelling in [("1", "plain"), ("0", "listed")]:
+            with self.subTest(plain=plain):
+                settings = {"seed": "9", "n": "40", "f": "2", "s": "1", "gender": "mixed",
+                            "format": "text", "plain": plain}
+                self.open(settings)
+                self.assertEqual(self.names().encode(), program_output(settings))
+                self.assertEqual(self.query()["spelling"], spelling)
+                self.assertNotIn("plain", self.query())
+        # German names, umlauts and all, are the program's bytes.
+        settings = {"seed": "1", "n": "3", "f": "1", "s": "1", "gender": "male",
+                    "format": "text", "spelling": "german"}
+        self.open(settings)
+        self.assertEqual(self.names(), "Adam Kr\u00fcger \nConrad Steinhoff \nKaspar Kannicher \n")
+        self.assertEqual(self.names().encode(), program_output(settings))
+
     def test_download_holds_the_programs_bytes(self):
         settings = {"seed": "5", "n": "12345", "f": "2", "s": "1", "gender": "mixed",
-                    "format": "csv", "plain": "1", "unique": "1"}
+                    "format": "csv", "spelling": "german", "unique": "1"}
         self.open(settings)
         self.assertIn("first 10000 of 12345", self.message())
         self.assertEqual(self.names().count("\n"), 10000)
@@ -155,6 +174,7 @@ class Page(unittest.TestCase):
                             ({"gender": "other"}, "gender=other"),
                             ({"seed": "4294967296"}, "seed=4294967296"),
                             ({"plain": "yes"}, "plain=yes"),
+                            ({"spelling": "German"}, "spelling=German"),
                             ({"seed": "1", "n": "300", "gender": "none", "unique": "1"},
                              "only 271 distinct names")]:
             with self.subTest(query=query):
@@ -185,7 +205,7 @@ class Page(unittest.TestCase):
         for _ in range(14):
             self.driver.switch_to.active_element.send_keys("\t")
             reached.append(self.driver.switch_to.active_element.get_attribute("id"))
-        for control in ["n", "f", "s", "gender", "format", "seed", "plain", "unique",
+        for control in ["n", "f", "s", "gender", "format", "seed", "spelling", "unique",
                         "roll", "copy", "download", "names"]:
             self.assertIn(control, reached)
 
@@ -193,7 +213,7 @@ class Page(unittest.TestCase):
         for name, width, height in [("desktop", 1280, 900), ("phone", 390, 844)]:
             self.driver.set_window_size(width, height)
             self.open({"seed": "20261217", "n": "12", "f": "2", "gender": "mixed",
-                       "plain": "1"})
+                       "spelling": "german"})
             self.driver.save_screenshot(str(OUT / f"page-{name}.png"))
             scroll = self.driver.execute_script(
                 "return document.documentElement.scrollWidth")
