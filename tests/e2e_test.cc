@@ -844,7 +844,7 @@ TEST(Namedice, RefusesATableLargerThanTheMachine) {
                    "--format=tsv", "--header"});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err,
+  EXPECT_EQ(as_text(result.err),
             "namedice: --unique: not enough memory for 2147483648 distinct "
             "names (about 34.4 GB)\n");
 }

@@ -66,12 +66,16 @@ inline constexpr std::pair<std::string_view, std::string_view>
 // text is valid UTF-8, holds nothing that CSV or JSON escape, and its bytes
 // are the ones written here, whatever a compiler took this file for.
 constexpr bool is_german_text(std::string_view text) {
-  if (text.empty() || text.front() == ' ' || text.back() == ' ' ||
-      text.find("  ") != std::string_view::npos) {
+  // (By hand, not with find(): GCC's sanitizers make find()'s pointer
+  // tests no constant expression.)
+  if (text.empty() || text.front() == ' ' || text.back() == ' ') {
     return false;
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == ' ' && text[i + 1] == ' ') {
+      return false;  // the last byte is no space
+    }
     if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
         byte == ' ') {
       continue;
