@@ -690,10 +690,10 @@ TEST(Namedice, RefusesBadValues) {
                 "have no header line\n"},
            Case{{"--unique", "--skip=269", "-gx"},
                 "--unique: these options give only 271 distinct names, fewer "
-                "than the 272 asked for\n"},
+                "than the 272 that --skip=269 and -n3 ask for\n"},
            Case{{"--unique", "--skip=27098", "--plain"},
                 "--unique: these options give only 27100 distinct names, "
-                "fewer than the 27101 asked for\n"},
+                "fewer than the 27101 that --skip=27098 and -n3 ask for\n"},
            Case{{"--unique", "-f0"},
                 "--unique: these options give only 1 distinct name, fewer "
                 "than the 3 asked for\n"},
@@ -803,7 +803,8 @@ TEST(Namedice, UniqueTakesAllTheDistinctNamesAndNoMore) {
                    "names, fewer than the 272 asked for\n"},
            TooMany{{"--skip=200", "-gx", "-n72"},
                    "namedice: --unique: these options give only 271 distinct "
-                   "names, fewer than the 272 asked for\n"},
+                   "names, fewer than the 272 that --skip=200 and -n72 ask "
+                   "for\n"},
            TooMany{{"-n27101"},
                    "namedice: --unique: these options give only 27100 "
                    "distinct names, fewer than the 27101 asked for\n"},
@@ -816,8 +817,8 @@ TEST(Namedice, UniqueTakesAllTheDistinctNamesAndNoMore) {
                    "536870912 names, fewer than the 536870913 asked for\n"},
            TooMany{{"-f20", "--skip=2147483648", "-n1"},
                    "namedice: --unique: the names of every seed repeat after "
-                   "at most 2147483648 names, fewer than the 2147483649 "
-                   "asked for\n"},
+                   "at most 2147483648 names, fewer than the 2147483649 that "
+                   "--skip=2147483648 and -n1 ask for\n"},
        }) {
     std::vector<std::string> argv = {"namedice", "--seed=2026", "--unique"};
     argv.insert(argv.end(), c.options.begin(), c.options.end());

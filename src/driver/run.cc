@@ -184,6 +184,7 @@ std::errc print_distinct_names(std::FILE* out, namedice::Dice& dice,
   const std::uint64_t skip = long_options.skip;
   const std::uint64_t count = count_of(options);
   report.asked = names_taken(options, long_options);
+  report.skip = skip;
   report.distinct = namedice::count_distinct(plan);
   report.period = namedice::stream_period(plan);
   report.capacity = namedice::stream_capacity(plan);
@@ -256,31 +257,41 @@ void report_unique_error(std::FILE* err, std::errc error,
         "namedice: --unique: --skip and -n ask for more than "
         "18446744073709551615 names\n",
         err);
-  } else if (report.started) {
+    return;
+  }
+  // The count asked for, which holds the names --skip passes over.
+  char wanted[96];
+  if (report.skip > 0) {
+    (void)std::snprintf(wanted, sizeof wanted,
+                        "the %llu that --skip=%llu and -n%llu ask for", asked,
+                        static_cast<ull>(report.skip),
+                        asked - static_cast<ull>(report.skip));
+  } else {
+    (void)std::snprintf(wanted, sizeof wanted, "the %llu asked for", asked);
+  }
+  if (report.started) {
     (void)std::fprintf(
         err,
         "namedice: --unique: the names of seed %lu repeat after %llu distinct "
-        "name%s, fewer than the %llu asked for\n",
+        "name%s, fewer than %s\n",
         static_cast<unsigned long>(seed), static_cast<ull>(report.found),
-        report.found == 1 ? "" : "s", asked);
+        report.found == 1 ? "" : "s", wanted);
   } else if (report.distinct && *report.distinct == report.capacity) {
-    (void)std::fprintf(
-        err,
-        "namedice: --unique: these options give only %llu distinct name%s, "
-        "fewer than the %llu asked for\n",
-        static_cast<ull>(report.capacity), report.capacity == 1 ? "" : "s",
-        asked);
+    (void)std::fprintf(err,
+                       "namedice: --unique: these options give only %llu "
+                       "distinct name%s, fewer than %s\n",
+                       static_cast<ull>(report.capacity),
+                       report.capacity == 1 ? "" : "s", wanted);
   } else if (report.period) {
     (void)std::fprintf(err,
                        "namedice: --unique: the names of every seed repeat "
-                       "after %llu names, fewer than the %llu asked for\n",
-                       static_cast<ull>(*report.period), asked);
+                       "after %llu names, fewer than %s\n",
+                       static_cast<ull>(*report.period), wanted);
   } else {
     (void)std::fprintf(err,
                        "namedice: --unique: the names of every seed repeat "
-                       "after at most %llu names, fewer than the %llu asked "
-                       "for\n",
-                       static_cast<ull>(report.capacity), asked);
+                       "after at most %llu names, fewer than %s\n",
+                       static_cast<ull>(report.capacity), wanted);
   }
 }
 
@@ -325,8 +336,8 @@ void warn_about_slow_skip(std::FILE* err, const namedice::Dice& dice,
   (void)std::fprintf(
       err,
       "namedice: --skip=%llu: names of this shape can reach the length "
-      "limit, so they are rolled through one by one until they repeat: up "
-      "to about %.0f %s\n",
+      "limit, so they are rolled through one by one: at most about %.0f %s "
+      "(less where this seed's names come round sooner)\n",
       static_cast<unsigned long long>(long_options.skip),
       seconds < 120 ? seconds : seconds / 60,
       seconds < 120 ? "seconds" : "minutes");

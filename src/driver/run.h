@@ -53,6 +53,7 @@ struct UniqueReport {
   std::optional<std::uint64_t> distinct = std::nullopt;
   // After how many names a stream repeats, where every seed's does.
   std::optional<std::uint64_t> period = std::nullopt;
+  std::uint64_t skip = 0;         // of those asked for, the ones passed over
   std::uint64_t capacity = 0;     // the most distinct names a stream holds
   std::uint64_t table_bytes = 0;  // the memory the run's table ends with
   std::uint64_t found = 0;        // distinct names the run found

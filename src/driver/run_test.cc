@@ -263,6 +263,15 @@ TEST(ReportUniqueError, SaysWhyTheRunFellShort) {
                 "namedice: --unique: the names of seed 1 repeat after "
                 "294591026 distinct names, fewer than the 294591027 asked "
                 "for\n"},
+           Case{{.asked = 27200,
+           .distinct = 27100,
+           .period = 1U << 30U,
+           .skip = 27000,
+           .capacity = 27100},
+                std::errc::result_out_of_range,
+                "namedice: --unique: these options give only 27100 distinct "
+                "names, fewer than the 27200 that --skip=27000 and -n200 ask "
+                "for\n"},
            Case{{},
                 std::errc::result_out_of_range,
                 "namedice: --unique: --skip and -n ask for more than "
