@@ -7,20 +7,13 @@
 #include <cstring>
 
 #include "base/compiler.h"
+#include "base/windows.h"
 #include "names/line_writer.h"
 #include "names/readings.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
-#elif defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 #endif
 
 namespace namedice {

@@ -13,17 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#endif
-
 #include "base/compiler.h"
+#include "base/windows.h"
 #include "distinct/distinct.h"
 #include "library/stream_errors.h"
 #include "names/german_names.h"
