@@ -282,7 +282,10 @@ std::errc DistinctRun::start() noexcept {
   }
   const std::uint64_t lines = skip_ + count_;
   narrow_ = narrow_codes(plan_, code_bits_);
-  if (table_bytes(plan_, lines) > physical_memory()) {
+  // The table must fit both the machine and the address space (a 32-bit
+  // process has 4 GiB of it at most).
+  const std::uint64_t bytes = table_bytes(plan_, lines);
+  if (bytes > physical_memory() || static_cast<std::size_t>(bytes) != bytes) {
     return std::errc::not_enough_memory;
   }
   if (!allocate(table_,

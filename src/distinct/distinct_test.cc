@@ -166,7 +166,12 @@ TEST(DistinctRun, WantsNoMoreThanThePlanHas) {
                 1U << 29U,
                 1,
                 std::errc::result_out_of_range},
-           Case{{Gender::male, 2, 2}, 0, 1U << 29U, std::errc{}},
+           // (Its table takes 4 GiB, more than a 32-bit process has.)
+           Case{
+               {Gender::male, 2, 2},
+               0,
+               1U << 29U,
+               sizeof(void*) >= 8 ? std::errc{} : std::errc::not_enough_memory},
            Case{{Gender::male, 20, 1},
                 0,
                 (std::uint64_t{1} << 31U) + 1,
