@@ -51,7 +51,8 @@ std::optional<std::uint64_t> stream_period(const LinePlan& plan) noexcept;
 
 // Moves `dice` past one line of `plan`, which is not refused, taking the
 // draws compose_lines() would take for it: it looks up only each part's
-// listed length, by draw, to find where the line stops.
+// listed length, by draw, to find where the line stops (23 M -f20 lines a
+// second, against 13.5 M rolling their places; bench/budgets.txt).
 void step_line(Dice& dice, const LinePlan& plan) noexcept;
 
 // The cycle of a stream: its length in lines, 0 where not found yet, and
