@@ -7,12 +7,13 @@ add_executable(namedice_page ${CMAKE_CURRENT_LIST_DIR}/page.cc)
 target_link_libraries(namedice_page PRIVATE namedice_library
                       namedice_warnings)
 # One JavaScript file with the WebAssembly inside (SINGLE_FILE), which
-# makes a module on demand (createNamedice()) and reaches nothing outside.
+# makes a module on demand (createNamedice()) and reaches nothing outside;
+# the page runs it in a Web Worker.
 target_link_options(namedice_page PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createNamedice -sSINGLE_FILE=1
-  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB
+  -sENVIRONMENT=web,worker -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB
   -sFILESYSTEM=0
-  "-sEXPORTED_FUNCTIONS=[_namedice_run,_namedice_distinct,_namedice_text,_namedice_size,_namedice_bench]")
+  "-sEXPORTED_FUNCTIONS=[_namedice_write,_namedice_distinct,_namedice_bench]")
 
 set(page ${CMAKE_BINARY_DIR}/index.html)
 add_custom_command(

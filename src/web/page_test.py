@@ -3,17 +3,23 @@
 Usage: page_test.py PAGE PROGRAM OUT [--speed]
 
 Opens PAGE (index.html) from disk and checks, for many seeds and settings,
-that the text of #names is what PROGRAM prints for the same options; that a
-link reproduces its names; that the download holds the program's bytes;
-that bad query values show a message and no names; that the keyboard
-reaches every control; and that the page makes no network request. Writes
-screenshots at a desktop and a phone width, and the downloads, into OUT.
-With --speed after OUT, prints instead how long the page takes for 100,000
-names, and its run loop for ten million against the program's.
+that the text of #names is what PROGRAM prints for the same options, and
+with kept names that each kept line is what PROGRAM prints for its seed and
+index; that links, good, partial and bad, show names and say what they could
+not use; that every action (New roll, copying, keeping, Download, editing,
+Back and Forward) does what it says from each of those states; that a big
+roll runs away from the page and can be cancelled; that the page is
+accessible (roles, language, contrast, focus, keyboard, zoom) and makes no
+network request. Writes screenshots at a desktop and a phone width, and the
+downloads, into OUT. With --speed after OUT, prints instead how the page
+performs for a person: first names painted, 100,000 names painted, a
+million names downloaded, the longest task of the page during a big roll
+and its memory over two.
 """
 
 import json
 import pathlib
+import re
 import subprocess
 import sys
 import time
@@ -22,36 +28,59 @@ import urllib.parse
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 PAGE, PROGRAM, OUT = (pathlib.Path(argument).resolve() for argument in sys.argv[1:4])
 GENDERS = ["male", "female", "none", "mixed"]
 FORMATS = ["text", "tsv", "csv", "jsonl"]
 SPELLINGS = ["listed", "plain", "german"]
+DEFAULTS = {"n": "10", "f": "1", "s": "1", "gender": "male", "format": "text",
+            "spelling": "plain", "unique": "0"}
+SETTINGS = ["seed", "n", "f", "s", "gender", "format", "spelling", "unique"]
+BIG_ROLL = {"seed": "1", "n": "1000000", "f": "1000", "s": "1000"}
 
 
-def program_run(settings):
-    """What the program prints for the page's query settings, and its exit status."""
-    arguments = [str(PROGRAM), "--seed=" + settings["seed"], "-n" + settings["n"],
+def program_run(settings, skip=None, count=None):
+    """What the program prints for the page's query settings, and its exit
+    status: names `skip` on, `count` of them (all the query's by default)."""
+    settings = {**DEFAULTS, **settings}
+    arguments = [str(PROGRAM), "--seed=" + settings["seed"],
+                 "-n" + (str(count) if count is not None else settings["n"]),
                  "-f" + settings["f"], "-s" + settings["s"],
-                 "--gender=" + settings["gender"], "--format=" + settings["format"]]
-    if "spelling" in settings:
-        arguments.append("--spelling=" + settings["spelling"])
-    elif settings.get("plain") == "1":  # a link made before the spelling choice
-        arguments.append("--plain")
+                 "--gender=" + settings["gender"], "--format=" + settings["format"],
+                 "--spelling=" + settings["spelling"]]
+    if skip is not None:
+        arguments.append(f"--skip={skip}")
     if settings.get("unique") == "1":
         arguments.append("--unique")
     done = subprocess.run(arguments, check=False, capture_output=True)
     return done.returncode, done.stdout
 
 
-def program_output(settings):
+def program_output(settings, skip=None, count=None):
     """What the program prints for the page's query settings, which it takes."""
-    status, output = program_run(settings)
+    status, output = program_run(settings, skip, count)
     if status != 0:
         raise AssertionError(f"the program refuses {settings}")
     return output
+
+
+def shown(output):
+    """The part of the program's output the page shows: its first 1,000 lines."""
+    return b"".join(output.splitlines(keepends=True)[:1000]).decode()
+
+
+def expected_text(settings, keep=()):
+    """The text #names shows: the program's names for `settings` (their
+    first 1,000), each kept line (LINE, SEED, INDEX) being name INDEX of
+    SEED's stream."""
+    lines = shown(program_run(settings)[1]).splitlines(keepends=True)
+    for line, seed, index in keep:
+        lines[line - 1] = program_output({**settings, "seed": str(seed)}, index, 1).decode()
+    return "".join(lines)
 
 
 def start_browser():
@@ -60,7 +89,7 @@ def start_browser():
     for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
                  "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync",
-                 "--disable-dev-shm-usage", "--allow-file-access-from-files"]:
+                 "--disable-dev-shm-usage", "--enable-precise-memory-info"]:
         options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
     service = Service(executable_path="/usr/bin/chromedriver")
@@ -70,7 +99,16 @@ def start_browser():
     return driver
 
 
-class Page(unittest.TestCase):
+# Keeps what the page copies, where the test can read it.
+CATCH_COPIES = """
+  window.copied = [];
+  navigator.clipboard.writeText = (text) => { window.copied.push(text); return Promise.resolve(); };
+"""
+
+
+class Browser(unittest.TestCase):
+    """A test with a browser and the calls that drive the page."""
+
     @classmethod
     def setUpClass(cls):
         cls.driver = start_browser()
@@ -79,12 +117,37 @@ class Page(unittest.TestCase):
     def tearDownClass(cls):
         cls.driver.quit()
 
-    def open(self, query):
-        """Opens the page with `query` and waits until it has run."""
-        url = PAGE.as_uri() + ("?" + urllib.parse.urlencode(query) if query else "")
+    def open(self, query, raw=None):
+        """Opens the page with `query` (or the query string `raw`) and waits
+        until it has shown its names."""
+        url = PAGE.as_uri()
+        if raw is not None:
+            url += "?" + raw
+        elif query:
+            url += "?" + urllib.parse.urlencode(query)
         self.driver.get(url)
-        WebDriverWait(self.driver, 30, poll_frequency=0.01).until(
-            lambda d: d.execute_script("return document.body.dataset.ready === '1'"))
+        self.wait_idle(0)
+        self.driver.execute_script(CATCH_COPIES)
+
+    def rolls(self):
+        return int(self.driver.execute_script("return document.body.dataset.rolls || '0'"))
+
+    def wait_idle(self, rolls_before, timeout=60):
+        """Waits until the page has finished a roll after `rolls_before`."""
+        WebDriverWait(self.driver, timeout, poll_frequency=0.01).until(
+            lambda d: d.execute_script(
+                "const b = document.body.dataset;"
+                "return b.ready === '1' && b.busy === '0' && Number(b.rolls || 0) > arguments[0]",
+                rolls_before))
+
+    def act(self, action):
+        """Runs `action` (a callable) and waits for the roll it starts."""
+        before = self.rolls()
+        action()
+        self.wait_idle(before)
+
+    def click(self, element_id):
+        self.driver.find_element(By.ID, element_id).click()
 
     def names(self):
         return self.driver.execute_script("return document.getElementById('names').textContent")
@@ -93,8 +156,213 @@ class Page(unittest.TestCase):
         return self.driver.find_element(By.ID, "message").text
 
     def query(self):
-        return dict(urllib.parse.parse_qsl(urllib.parse.urlparse(self.driver.current_url).query))
+        return urllib.parse.parse_qs(urllib.parse.urlparse(self.driver.current_url).query)
 
+    def settings(self):
+        """The page's settings, as its address gives them."""
+        return {key: values[0] for key, values in self.query().items() if key != "keep"}
+
+    def kept(self):
+        """The kept names the address gives: (LINE, SEED, INDEX) each."""
+        return [tuple(int(part) for part in k.split(".")) for k in self.query().get("keep", [])]
+
+    def copied(self):
+        return self.driver.execute_script("return window.copied")
+
+    def assert_shows_the_address(self):
+        """#names is exactly what the address reproduces."""
+        self.assertEqual(self.names(), expected_text(self.settings(), self.kept()))
+
+    def set_field(self, element_id, text):
+        field = self.driver.find_element(By.ID, element_id)
+        field.clear()
+        field.send_keys(text + "\t")
+
+
+# The states the actions start from: a query, what the page shows for it
+# (the settings it falls back to), and what its message says.
+STATES = [
+    ("good link", {"seed": "42", "n": "10", "f": "1", "s": "1", "gender": "mixed",
+                   "format": "text", "spelling": "german", "unique": "0"},
+     {}, ["10 names rolled, seed 42."]),
+    ("link cut short", "seed=42&n=10&f=1&s=1&gender=mi", {"seed": "42", "gender": "male"},
+     ["Gender: 'mi' is not male, female, mixed or none; showing male."]),
+    ("seed only", "seed=7", {"seed": "7"}, ["10 names rolled, seed 7."]),
+    ("bad count", "seed=3&n=abc&f=2", {"seed": "3", "f": "2"},
+     ["Names: 'abc' is not a whole number from 0 to 1,000,000; showing 10."]),
+    ("bad fraction", "seed=3&n=1.5", {"seed": "3"}, ["Names: '1.5' is not a whole number"]),
+    ("bad given names", "seed=3&f=1001", {"seed": "3"},
+     ["Given names each: '1001' is not a whole number from 0 to 1,000; showing 1."]),
+    ("bad surnames", "seed=3&s=-1", {"seed": "3"}, ["Surnames each: '-1' is not"]),
+    ("bad format", "seed=3&format=xml", {"seed": "3"},
+     ["Format: 'xml' is not text, tsv, csv or jsonl; showing text."]),
+    ("bad spelling", "seed=3&spelling=German", {"seed": "3"},
+     ["'German' is not listed, plain or german"]),
+    ("bad plain", "seed=3&plain=yes", {"seed": "3"}, ["Plain forms: 'yes' is not 0 or 1"]),
+    ("bad distinct", "seed=3&unique=2", {"seed": "3"}, ["Distinct names: '2' is not 0 or 1"]),
+    ("bad seed", "seed=4294967296&n=4", {"n": "4"},
+     ["Seed: '4294967296' is not a whole number from 0 to 4,294,967,295; rolled one."]),
+    ("blank seed", "seed=&n=4", {"n": "4"}, ["4 names rolled, seed "]),
+    ("bad kept name", "seed=3&keep=2.x.1", {"seed": "3"}, ["Kept names: '2.x.1' is not"]),
+    ("beyond distinct", "seed=1&n=300&gender=none&unique=1",
+     {"seed": "1", "n": "300", "gender": "none", "unique": "1"},
+     ["These settings give only 271 distinct names, fewer than the 300 asked for."]),
+    ("no names", "seed=3&n=0", {"seed": "3", "n": "0"}, ["0 names rolled, seed 3."]),
+]
+
+# The field each bad value is tied to.
+BAD_FIELDS = {"link cut short": "gender", "bad count": "n", "bad fraction": "n",
+              "bad given names": "f", "bad surnames": "s", "bad format": "format",
+              "bad spelling": "plain", "bad plain": "plain", "bad distinct": "unique",
+              "bad seed": "seed"}
+
+
+class States(Browser):
+    """Each state, and each action from it."""
+
+    def open_state(self, query):
+        if isinstance(query, str):
+            self.open(None, raw=query)
+        else:
+            self.open(query)
+
+    def check_state(self, label, shows, said):
+        settings = self.settings()
+        for key, value in shows.items():
+            self.assertEqual(settings[key], value, key)
+        for key in SETTINGS:  # every setting is in the address
+            self.assertIn(key, settings)
+        self.assertRegex(settings["seed"], r"^[0-9]+$")
+        status, expected = program_run(settings)
+        self.assertEqual(self.names(), shown(expected))
+        for text in said:
+            self.assertIn(text, self.message())
+        has_names = expected != b""
+        for button in ["copy", "download"]:
+            self.assertEqual(self.driver.find_element(By.ID, button).is_enabled(), has_names,
+                             button)
+        if label in BAD_FIELDS:  # the field says what was wrong with it
+            field = self.driver.find_element(By.ID, BAD_FIELDS[label])
+            self.assertEqual(field.get_attribute("aria-invalid"), "true")
+            described = field.get_attribute("aria-describedby").split()
+            said_there = " ".join(self.driver.find_element(By.ID, i).text for i in described)
+            self.assertIn(re.search("'[^']*' is not", said[0]).group(0), said_there)
+        else:
+            self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "[aria-invalid=true]"), [])
+        return status
+
+    def test_each_state_shows_names_and_says_what_it_could_not_use(self):
+        for label, query, shows, said in STATES:
+            with self.subTest(state=label):
+                self.open_state(query)
+                self.check_state(label, shows, said)
+                # The corrected address shows the same names again.
+                names = self.names()
+                self.open(self.settings())
+                self.assertEqual(self.names(), names)
+
+    def test_each_action_from_each_state(self):
+        actions = [self.new_roll, self.copy_all, self.copy_one, self.keep_then_reroll,
+                   self.download, self.edit_a_field, self.back_and_forward]
+        for label, query, shows, said in STATES:
+            for action in actions:
+                with self.subTest(state=label, action=action.__name__):
+                    self.open_state(query)
+                    action(label)
+
+    def new_roll(self, label):
+        seed = self.settings()["seed"]
+        self.act(lambda: self.click("roll"))
+        self.assertNotEqual(self.settings()["seed"], seed)
+        self.assert_shows_the_address()
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "[aria-invalid=true]"), [])
+        if label == "beyond distinct":
+            self.assertIn("only 271 distinct names", self.message())
+        else:
+            self.assertIn(f"rolled, seed {self.settings()['seed']}.", self.message())
+
+    def copy_all(self, label):
+        button = self.driver.find_element(By.ID, "copy")
+        if self.names() == "":
+            self.assertFalse(button.is_enabled())
+            return
+        button.click()
+        WebDriverWait(self.driver, 10).until(lambda d: self.copied())
+        self.assertEqual(self.copied(), [self.names()])
+        self.assertRegex(self.message(), r"^Copied [0-9,]+ names?\.$")
+
+    def copy_one(self, label):
+        names = self.driver.find_elements(By.CSS_SELECTOR, "#names .name")
+        self.assertEqual(len(names), self.names().count("\n"))
+        if not names:
+            return
+        lines = self.names().splitlines()
+        names[2].send_keys(Keys.ENTER)  # the keyboard copies a name too
+        names[0].click()
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.copied()) == 2)
+        self.assertEqual(self.copied(), [lines[2].rstrip(" "), lines[0].rstrip(" ")])
+        self.assertEqual(self.message(), "Copied: " + lines[0].rstrip(" "))
+
+    def keep_then_reroll(self, label):
+        keeps = self.driver.find_elements(By.CSS_SELECTOR, "#names button.keep")
+        if not keeps:
+            return
+        lines = self.names().splitlines(keepends=True)
+        seed = int(self.settings()["seed"])
+        keeps[1].click()
+        self.assertEqual(keeps[1].get_attribute("aria-pressed"), "true")
+        self.assertEqual(self.kept(), [(2, seed, 1)])
+        self.act(lambda: self.click("roll"))
+        after = self.names().splitlines(keepends=True)
+        self.assertEqual(after[1], lines[1])  # kept, in its place
+        self.assertNotEqual(after, lines)
+        self.assert_shows_the_address()
+        # The link shows what is on screen, kept name and all.
+        names = self.names()
+        self.open(None, raw=urllib.parse.urlparse(self.driver.current_url).query)
+        self.assertEqual(self.names(), names)
+
+    def download(self, label):
+        button = self.driver.find_element(By.ID, "download")
+        if self.names() == "":
+            self.assertFalse(button.is_enabled())
+            return
+        settings = self.settings()
+        target = OUT / f"names-{settings['seed']}.{['txt', 'tsv', 'csv', 'jsonl'][FORMATS.index(settings['format'])]}"
+        target.unlink(missing_ok=True)
+        button.click()
+        wait_for_file(self.driver, target)
+        self.assertEqual(target.read_bytes(), program_output(settings))
+        target.unlink()
+
+    def edit_a_field(self, label):
+        names = self.names()
+        url = self.driver.current_url
+        # A bad value: the field says so, and the names stay.
+        self.set_field("n", "12x")
+        field = self.driver.find_element(By.ID, "n")
+        WebDriverWait(self.driver, 10).until(lambda d: field.get_attribute("aria-invalid") == "true")
+        self.assertIn("Names: '12x' is not a whole number", self.message())
+        self.assertIn("12x", self.driver.find_element(By.ID, "n-error").text)
+        self.assertEqual(self.names(), names)
+        self.assertEqual(self.driver.current_url, url)
+        # A good one rolls, and clears the mark.
+        self.act(lambda: self.set_field("n", "7"))
+        self.assertIsNone(field.get_attribute("aria-invalid"))
+        self.assertEqual(self.settings()["n"], "7")
+        self.assert_shows_the_address()
+
+    def back_and_forward(self, label):
+        first_url, first = self.driver.current_url, self.names()
+        self.act(lambda: self.click("roll"))
+        second_url, second = self.driver.current_url, self.names()
+        self.act(self.driver.back)
+        self.assertEqual((self.driver.current_url, self.names()), (first_url, first))
+        self.act(self.driver.forward)
+        self.assertEqual((self.driver.current_url, self.names()), (second_url, second))
+
+
+class Page(Browser):
     def test_names_are_the_programs(self):
         cases = []
         for i, seed in enumerate([0, 1, 42, 2026, 99999, 2147483648, 4294967295]):
@@ -107,85 +375,169 @@ class Page(unittest.TestCase):
             with self.subTest(**settings):
                 self.open(settings)
                 status, expected = program_run(settings)
-                self.assertEqual(self.names(), expected.decode())
+                self.assertEqual(self.names(), shown(expected))
                 if status == 0:
-                    self.assertEqual(self.message(), "")
+                    self.assertIn(f"{int(settings['n']):,} names rolled", self.message())
                 else:  # too few distinct names: the page says how many
                     self.assertEqual(status, 2)
-                    self.assertIn("distinct names", self.message())
+                    self.assertRegex(self.message(), r"give only [0-9,]+ distinct names?, fewer")
 
-    def test_a_link_gives_the_same_names(self):
-        self.open({})
-        query = self.query()
-        self.assertRegex(query["seed"], r"^[0-9]+$")
-        first = self.names()
-        self.assertEqual(first.count("\n"), 10)
-        self.open(query)
-        self.assertEqual(self.names(), first)
-        self.assertEqual(first.encode(), program_output(query))
-        # A new roll: another seed in the link, other names.
-        self.driver.find_element(By.ID, "roll").click()
-        WebDriverWait(self.driver, 10).until(lambda d: self.query()["seed"] != query["seed"])
-        self.assertNotEqual(self.names(), first)
-        self.assertEqual(self.names().encode(), program_output(self.query()))
-
-    def test_settings_from_the_form_go_into_the_link(self):
-        self.open({"seed": "7", "n": "5"})
-        field = self.driver.find_element(By.ID, "f")
-        field.clear()
-        field.send_keys("2\t")
-        Select(self.driver.find_element(By.ID, "spelling")).select_by_value("german")
-        WebDriverWait(self.driver, 10).until(lambda d: self.query().get("spelling") == "german")
-        query = self.query()
-        self.assertEqual(query["f"], "2")
-        self.assertEqual(self.names().encode(), program_output(query))
-
-    def test_links_made_before_the_spelling_choice_show_their_names(self):
-        for plain, spelling in [("1", "plain"), ("0", "listed")]:
-            with self.subTest(plain=plain):
-                settings = {"seed": "9", "n": "40", "f": "2", "s": "1", "gender": "mixed",
-                            "format": "text", "plain": plain}
-                self.open(settings)
-                self.assertEqual(self.names().encode(), program_output(settings))
-                self.assertEqual(self.query()["spelling"], spelling)
+    def test_plain_forms_unless_the_link_says_otherwise(self):
+        for query, spelling in [({"seed": "9"}, "plain"), ({"seed": "9", "plain": "1"}, "plain"),
+                                ({"seed": "9", "plain": "0"}, "listed"),
+                                ({"seed": "9", "spelling": "listed"}, "listed"),
+                                ({"seed": "9", "spelling": "german"}, "german")]:
+            with self.subTest(query=query):
+                self.open({**query, "n": "40", "f": "2", "gender": "mixed"})
+                self.assertEqual(self.settings()["spelling"], spelling)
                 self.assertNotIn("plain", self.query())
-        # German names, umlauts and all, are the program's bytes.
-        settings = {"seed": "1", "n": "3", "f": "1", "s": "1", "gender": "male",
-                    "format": "text", "spelling": "german"}
-        self.open(settings)
+                self.assert_shows_the_address()
+                plain = self.driver.find_element(By.ID, "plain")
+                self.assertEqual(plain.is_selected(), spelling != "listed")
+        self.open({"seed": "1", "n": "3", "spelling": "german"})
         self.assertEqual(self.names(), "Adam Kr\u00fcger \nConrad Steinhoff \nKaspar Kannicher \n")
-        self.assertEqual(self.names().encode(), program_output(settings))
+
+    def test_the_form_puts_its_settings_in_the_link(self):
+        self.open({"seed": "7", "n": "5"})
+        self.act(lambda: self.set_field("f", "2"))
+        self.act(lambda: Select(self.driver.find_element(By.ID, "gender")).select_by_value("none"))
+        self.act(lambda: self.click("german"))
+        self.act(lambda: self.click("unique"))
+        self.act(lambda: Select(self.driver.find_element(By.ID, "format")).select_by_value("jsonl"))
+        self.assertEqual(self.settings(), {"seed": "7", "n": "5", "f": "2", "s": "1",
+                                           "gender": "none", "format": "jsonl",
+                                           "spelling": "german", "unique": "1"})
+        self.assert_shows_the_address()
+        # Plain forms off: German letters cannot be had without them.
+        self.act(lambda: self.click("plain"))
+        self.assertEqual(self.settings()["spelling"], "listed")
+        self.assertFalse(self.driver.find_element(By.ID, "german").is_enabled())
+        # A blank seed rolls one.
+        self.act(lambda: self.set_field("seed", ""))
+        self.assertNotEqual(self.settings()["seed"], "7")
+        self.assertEqual(self.driver.find_element(By.ID, "seed").get_attribute("value"),
+                         self.settings()["seed"])
+        self.assert_shows_the_address()
+
+    def test_kept_names_stay_exactly_through_rolls_and_settings(self):
+        for settings in [{"seed": "11", "n": "12", "f": "2", "s": "2", "gender": "mixed"},
+                         {"seed": "12", "n": "8", "unique": "1", "format": "csv"},
+                         {"seed": "13", "n": "1500", "spelling": "listed", "f": "3"}]:
+            with self.subTest(**settings):
+                self.open(settings)
+                seed = int(settings["seed"])
+                keeps = self.driver.find_elements(By.CSS_SELECTOR, "#names button.keep")
+                for line in [1, 5, 8]:
+                    keeps[line - 1].click()
+                self.act(lambda: self.click("roll"))
+                second = int(self.settings()["seed"])
+                # Keep one more of the second roll; let one of the first go,
+                # which gives its line the second roll's name.
+                self.driver.find_elements(By.CSS_SELECTOR, "#names button.keep")[2].click()
+                self.act(lambda: self.driver.find_elements(
+                    By.CSS_SELECTOR, "#names button.keep")[4].click())
+                self.assertEqual(self.kept(), [(1, seed, 0), (3, second, 2), (8, seed, 7)])
+                self.act(lambda: self.click("roll"))
+                self.assertEqual(self.kept(), [(1, seed, 0), (3, second, 2), (8, seed, 7)])
+                self.assert_shows_the_address()
+                pressed = [b.get_attribute("aria-pressed") == "true" for b in
+                           self.driver.find_elements(By.CSS_SELECTOR, "#names button.keep")]
+                self.assertEqual([i + 1 for i, p in enumerate(pressed) if p], [1, 3, 8])
+                # Another spelling writes the same kept names in it.
+                self.act(lambda: self.click("plain"))
+                self.assertEqual(len(self.kept()), 3)
+                self.assert_shows_the_address()
+        # Another shape would make other names of them: they are let go.
+        self.act(lambda: self.set_field("f", "1"))
+        self.assertEqual(self.kept(), [])
+        self.assertIn("Kept names let go", self.message())
+        self.assert_shows_the_address()
+        # Fewer names: kept lines past the last are let go.
+        self.open(None, raw="seed=5&n=10&keep=2.9.4&keep=9.9.100")
+        self.act(lambda: self.set_field("n", "5"))
+        self.assertEqual(self.kept(), [(2, 9, 4)])
+        self.assert_shows_the_address()
+
+    def test_history_lists_earlier_rolls(self):
+        self.open({"seed": "21", "n": "3"})
+        seen = [(self.driver.current_url, self.names())]
+        for _ in range(3):
+            self.act(lambda: self.click("roll"))
+            seen.append((self.driver.current_url, self.names()))
+        links = self.driver.find_elements(By.CSS_SELECTOR, "#history a")
+        self.assertEqual(len(links), 4)
+        self.assertEqual(links[0].get_attribute("aria-current"), "page")
+        first_name = seen[0][1].splitlines()[0].rstrip(" ")
+        self.assertIn(first_name, links[-1].text)
+        self.act(links[-1].click)
+        self.assertEqual((self.driver.current_url, self.names()), seen[0])
+        for url, names in reversed(seen):
+            self.act(self.driver.back)
+            self.assertEqual((self.driver.current_url, self.names()), (url, names))
+
+    def test_distinct_names_beyond_the_settings_offer_all_there_are(self):
+        self.open({"seed": "1", "n": "300", "gender": "none", "unique": "1"})
+        self.assertEqual(self.names(), "")
+        offer = self.driver.find_element(By.ID, "show-all")
+        self.assertEqual(offer.text, "Show all 271")
+        self.act(offer.click)
+        self.assertEqual(self.settings()["n"], "271")
+        self.assertEqual(self.names().count("\n"), 271)
+        self.assert_shows_the_address()
+        self.assertFalse(offer.is_displayed())
 
     def test_download_holds_the_programs_bytes(self):
         settings = {"seed": "5", "n": "12345", "f": "2", "s": "1", "gender": "mixed",
                     "format": "csv", "spelling": "german", "unique": "1"}
-        self.open(settings)
-        self.assertIn("first 10000 of 12345", self.message())
-        self.assertEqual(self.names().count("\n"), 10000)
-        self.driver.find_element(By.ID, "download").click()
+        self.open({**settings, "keep": "3.77.5"})
+        self.assertIn("Showing the first 1,000; the download holds all 12,345.", self.message())
+        self.assertEqual(self.names().count("\n"), 1000)
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#names .name")), 1000)
+        self.click("download")
         target = OUT / "names-5.csv"
-        WebDriverWait(self.driver, 30, poll_frequency=0.01).until(lambda d: target.exists())
-        time.sleep(0.5)  # the file is written whole before it gets its name
-        self.assertEqual(target.read_bytes(), program_output(settings))
+        wait_for_file(self.driver, target)
+        lines = program_output(settings).splitlines(keepends=True)
+        lines[2] = program_output({**settings, "seed": "77"}, 5, 1)
+        self.assertEqual(target.read_bytes(), b"".join(lines))
+        self.assertEqual(self.names().encode(), b"".join(lines[:1000]))
 
-    def test_bad_values_show_a_message_and_no_names(self):
-        for query, said in [({"seed": "abc"}, "seed=abc"), ({"n": "-5"}, "n=-5"),
-                            ({"format": "xml"}, "format=xml"),
-                            ({"gender": "other"}, "gender=other"),
-                            ({"seed": "4294967296"}, "seed=4294967296"),
-                            ({"plain": "yes"}, "plain=yes"),
-                            ({"spelling": "German"}, "spelling=German"),
-                            ({"seed": "1", "n": "300", "gender": "none", "unique": "1"},
-                             "only 271 distinct names")]:
-            with self.subTest(query=query):
-                self.open(query)
-                self.assertIn(said, self.message())
-                self.assertEqual(self.names(), "")
+    def test_a_big_roll_runs_away_from_the_page_and_can_be_cancelled(self):
+        self.open({"seed": "2", "n": "10"})
+        self.act(lambda: self.set_field("f", "1000"))
+        names, url = self.names(), self.driver.current_url
+        observe_long_tasks(self.driver)
+        self.set_field("n", "1000000")
+        box = self.driver.find_element(By.ID, "progress-box")
+        WebDriverWait(self.driver, 10, poll_frequency=0.01).until(lambda d: box.is_displayed())
+        # The page answers while the worker rolls.
+        self.assertEqual(self.driver.execute_script("return 6 * 7"), 42)
+        self.assertRegex(self.driver.find_element(By.ID, "progress-text").text,
+                         r"^Rolling: [0-9,]+ of 1,000,000 names$")
+        self.driver.save_screenshot(str(OUT / "page-desktop-big-roll.png"))
+        self.click("cancel")
+        self.assertFalse(box.is_displayed())
+        self.assertIn("Cancelled", self.message())
+        self.assertEqual((self.names(), self.driver.current_url), (names, url))
+        self.assertEqual(self.driver.find_element(By.ID, "n").get_attribute("value"), "10")
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "roll")
+        # Rolled to the end, the page shows a thousand and says how many.
+        self.act(lambda: self.set_field("s", "1000"))
+        self.act(lambda: self.set_field("n", "1000000"))
+        self.assertIn("Showing the first 1,000; the download holds all 1,000,000.",
+                      self.message())
+        self.assertEqual(self.names().encode(),
+                         program_output({**BIG_ROLL, "seed": "2"}, None, 1000))
+        longest = self.driver.execute_script("return window.longest")
+        print(f"\nlongest task of the page during a big roll: {longest:.0f} ms", file=sys.stderr)
+        # Its own tasks stay short (bench/page reports them against 50 ms);
+        # the roll on the page itself held it for seconds, a thousand long
+        # names shown at once for 100 to 300 ms.
+        self.assertLess(longest, 200)
 
     def test_makes_no_network_request(self):
         self.driver.get_log("performance")  # what earlier tests left
         self.open({"seed": "3", "n": "20"})
-        self.driver.find_element(By.ID, "roll").click()
+        self.act(lambda: self.click("roll"))
         requests = []
         for entry in self.driver.get_log("performance"):
             message = json.loads(entry["message"])["message"]
@@ -197,28 +549,208 @@ class Page(unittest.TestCase):
             "return performance.getEntriesByType('resource').map(e => e.name)")
         self.assertEqual([r for r in resources if not r.startswith(("data:", "blob:"))], [])
 
-    def test_keyboard_reaches_every_control(self):
-        self.open({"seed": "3"})
+    def test_keyboard_reaches_every_control_and_shows_where_it_is(self):
+        self.open({"seed": "3", "n": "3"})
         reached = []
-        body = self.driver.find_element(By.TAG_NAME, "body")
-        body.click()
-        for _ in range(14):
-            self.driver.switch_to.active_element.send_keys("\t")
-            reached.append(self.driver.switch_to.active_element.get_attribute("id"))
-        for control in ["n", "f", "s", "gender", "format", "seed", "spelling", "unique",
-                        "roll", "copy", "download", "names"]:
+        for _ in range(18):
+            ActionChains(self.driver).send_keys(Keys.TAB).perform()
+            active = self.driver.switch_to.active_element
+            if active.tag_name == "body":  # past the last control
+                break
+            reached.append(active.get_attribute("id") or active.get_attribute("class"))
+            outline = self.driver.execute_script(
+                "const s = getComputedStyle(document.activeElement);"
+                "return [s.outlineStyle, parseFloat(s.outlineWidth)]")
+            self.assertEqual(outline[0], "solid", reached[-1])
+            self.assertGreaterEqual(outline[1], 2, reached[-1])
+        for control in ["n", "f", "s", "gender", "format", "seed", "plain", "german", "unique",
+                        "roll", "copy", "download", "copy-link", "name"]:
             self.assertIn(control, reached)
+        # The names are one stop; the arrow keys move within them.
+        self.assertEqual(reached.count("name"), 1)
+        first = self.driver.find_element(By.CSS_SELECTOR, "#names .name")
+        first.send_keys(Keys.ARROW_DOWN)
+        moves = []
+        for key in [Keys.ARROW_DOWN, Keys.ARROW_LEFT, Keys.ARROW_UP, Keys.HOME, Keys.ARROW_RIGHT,
+                    Keys.END, Keys.ARROW_DOWN]:
+            self.driver.switch_to.active_element.send_keys(key)
+            active = self.driver.switch_to.active_element
+            line = self.driver.execute_script(
+                "return [...arguments[0].parentElement.parentElement.children]"
+                ".indexOf(arguments[0].parentElement) + 1", active)
+            moves.append((line, active.get_attribute("class")))
+        self.assertEqual(moves, [(3, "name"), (3, "keep"), (2, "keep"), (1, "keep"),
+                                 (1, "name"), (3, "name"), (3, "name")])
+        self.driver.switch_to.active_element.send_keys(Keys.ARROW_LEFT, Keys.SPACE)
+        self.assertEqual(self.kept(), [(3, 3, 2)])
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#names [tabindex='0']")),
+                         1)
 
-    def test_screenshots_fit_desktop_and_phone(self):
+    def test_copy_link_copies_the_address(self):
+        self.open({"seed": "3", "n": "3"})
+        self.click("copy-link")
+        WebDriverWait(self.driver, 10).until(lambda d: self.copied())
+        self.assertEqual(self.copied(), [self.driver.current_url])
+        self.assertEqual(self.message(), "Link copied.")
+
+
+class Accessible(Browser):
+    def ax_nodes(self):
+        self.driver.execute_cdp_cmd("Accessibility.enable", {})
+        return self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+
+    def test_names_are_a_german_list_and_rolls_are_announced(self):
+        self.open({"seed": "1569186648", "n": "10"})
+        self.assertEqual(self.driver.find_element(By.ID, "message").get_attribute("role"),
+                         "status")
+        self.assertEqual(self.message(), "10 names rolled, seed 1569186648.")
+        names = self.driver.find_element(By.ID, "names")
+        self.assertEqual(names.get_attribute("lang"), "de")
+        nodes = self.ax_nodes()
+        roles = [n["role"]["value"] for n in nodes if "role" in n]
+        self.assertIn("list", roles)
+        rolls = len(self.driver.find_elements(By.CSS_SELECTOR, "#history li"))
+        self.assertEqual(roles.count("listitem"), 10 + rolls)
+        labels = {n["name"]["value"] for n in nodes
+                  if n.get("role", {}).get("value") == "button" and "name" in n}
+        first = self.names().splitlines()[0].rstrip(" ")
+        self.assertIn(first, labels)  # the name, to copy
+        self.assertIn("Keep " + first, labels)  # its keep toggle
+        # Each control is named by its label, and its hint describes it.
+        for control, name in [("n", "Names"), ("f", "Given names each"),
+                              ("s", "Surnames each"), ("gender", "Gender"),
+                              ("format", "Format"), ("seed", "Seed"), ("plain", "Plain forms"),
+                              ("german", "German letters"), ("unique", "Distinct names")]:
+            element = self.driver.find_element(By.ID, control)
+            self.assertEqual(self.driver.execute_script(
+                "return arguments[0].labels[0].textContent.trim()", element), name)
+            hint = element.get_attribute("aria-describedby").split()[0]
+            self.assertNotEqual(self.driver.find_element(By.ID, hint).text, "")
+        self.assertEqual(Select(self.driver.find_element(By.ID, "gender")).options[3].text,
+                         "surnames only")
+
+    def test_colours_meet_aa_contrast_in_light_and_dark(self):
+        for scheme in ["light", "dark"]:
+            with self.subTest(scheme=scheme):
+                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                self.open(None, raw="seed=3&n=2x&keep=1.3.0")
+                self.click("n")  # a field with focus, to measure its ring
+                worst = self.driver.execute_script(CONTRASTS)
+                self.assertEqual(worst["failures"], [], scheme)
+                print(f"\nlowest text contrast, {scheme}: {worst['lowest']:.2f}:1",
+                      file=sys.stderr)
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+    def test_layout_holds_at_phone_width_and_twice_the_zoom(self):
+        for width in [320, 390, 640]:  # 640: a 1280-pixel window at 200%
+            with self.subTest(width=width):
+                self.driver.set_window_size(width, 800)
+                self.open({"seed": "20261217", "n": "12", "f": "3", "s": "2",
+                           "gender": "mixed", "spelling": "german"})
+                scroll = self.driver.execute_script("return document.documentElement.scrollWidth")
+                inner = self.driver.execute_script("return window.innerWidth")
+                self.assertLessEqual(scroll, inner)
+                heights = self.driver.execute_script(
+                    "return ['n', 'gender', 'seed', 'format', 'roll', 'copy']"
+                    ".map(id => document.getElementById(id).getBoundingClientRect().height)")
+                self.assertEqual(len(set(round(h) for h in heights)), 1, heights)
+                if width < 500:  # a phone: the names come without scrolling past the form
+                    top = self.driver.execute_script(
+                        "return document.querySelector('#names .name').getBoundingClientRect().top")
+                    self.assertLess(top, 800 * 0.75)
+        self.driver.set_window_size(1280, 900)
+
+    def test_prints_the_names_and_the_link_alone(self):
+        self.open({"seed": "3", "n": "4"})
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        shown = self.driver.execute_script(
+            "return ['panel', 'roll', 'message', 'names', 'print-link', 'history']"
+            ".map(id => document.getElementById(id).offsetParent !== null)")
+        keep = self.driver.find_element(By.CSS_SELECTOR, "#names .keep").is_displayed()
+        link = self.driver.find_element(By.ID, "print-link").text
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+        self.assertEqual(shown, [False, False, False, True, True, False])
+        self.assertFalse(keep)
+        self.assertEqual(link, self.driver.current_url)
+
+    def test_screenshots_of_desktop_and_phone(self):
         for name, width, height in [("desktop", 1280, 900), ("phone", 390, 844)]:
             self.driver.set_window_size(width, height)
             self.open({"seed": "20261217", "n": "12", "f": "2", "gender": "mixed",
                        "spelling": "german"})
-            self.driver.save_screenshot(str(OUT / f"page-{name}.png"))
-            scroll = self.driver.execute_script(
-                "return document.documentElement.scrollWidth")
-            self.assertLessEqual(scroll, width, name)
+            self.driver.save_screenshot(str(OUT / f"page-{name}-first-open.png"))
+            for line in [2, 5]:
+                self.driver.find_elements(By.CSS_SELECTOR, "#names .keep")[line].click()
+            self.act(lambda: self.click("roll"))
+            self.driver.save_screenshot(str(OUT / f"page-{name}-kept.png"))
+            self.open(None, raw="seed=42&n=10&f=1&s=1&gender=mi")
+            self.driver.save_screenshot(str(OUT / f"page-{name}-bad-link.png"))
+            self.open({"seed": "2", "n": "3"})
+            if not self.driver.find_element(By.ID, "panel").get_attribute("open"):
+                self.click("summary")
+            self.act(lambda: self.set_field("s", "1000"))
+            self.set_field("n", "1000000")
+            WebDriverWait(self.driver, 10, poll_frequency=0.01).until(
+                lambda d: d.find_element(By.ID, "progress-box").is_displayed())
+            self.driver.save_screenshot(str(OUT / f"page-{name}-big-roll.png"))
+            self.click("cancel")
+            for shot in ["first-open", "kept", "bad-link", "big-roll"]:
+                self.assertTrue((OUT / f"page-{name}-{shot}.png").stat().st_size > 0)
         self.driver.set_window_size(1280, 900)
+
+
+# The WCAG contrast of every piece of visible text against what lies under
+# it, and of the focus ring against the page: {lowest, failures}.
+CONTRASTS = """
+const rgb = (c) => (c.match(/[0-9.]+/g) || []).map(Number);
+const lum = ([r, g, b]) => [r, g, b].map((v) => { v /= 255;
+  return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; })
+  .reduce((sum, v, i) => sum + v * [0.2126, 0.7152, 0.0722][i], 0);
+const ratio = (a, b) => { const [x, y] = [lum(a), lum(b)].sort((p, q) => q - p);
+  return (x + 0.05) / (y + 0.05); };
+const under = (element) => {
+  for (let e = element; e; e = e.parentElement) {
+    const c = rgb(getComputedStyle(e).backgroundColor);
+    if (c.length === 3 || (c.length === 4 && c[3] > 0)) return c.slice(0, 3);
+  }
+  return rgb(getComputedStyle(document.documentElement).backgroundColor).slice(0, 3);
+};
+const failures = [];
+let lowest = 21;
+const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+  const element = node.parentElement;
+  if (!node.textContent.trim() || element.closest("script") || !element.offsetParent) continue;
+  const style = getComputedStyle(element);
+  const disabled = element.closest("button:disabled, input:disabled");
+  if (disabled) continue;  // WCAG leaves inactive controls out
+  const r = ratio(rgb(style.color).slice(0, 3), under(element));
+  lowest = Math.min(lowest, r);
+  if (r < 4.5) failures.push(`${element.id || element.className || element.tagName}: ${r.toFixed(2)}`);
+}
+const focus = getComputedStyle(document.activeElement);
+const ring = ratio(rgb(focus.outlineColor).slice(0, 3), under(document.body));
+if (ring < 3) failures.push(`focus ring: ${ring.toFixed(2)}`);
+return { lowest, failures };
+"""
+
+
+def observe_long_tasks(driver):
+    """Makes window.longest the longest task of the page from now on, in ms."""
+    driver.execute_script("""
+      window.longest = 0;
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.longest = Math.max(window.longest, entry.duration);
+      }).observe({ type: 'longtask' });""")
+
+
+def wait_for_file(driver, target):
+    WebDriverWait(driver, 60, poll_frequency=0.01).until(lambda d: target.exists())
+    size = -1
+    while size != target.stat().st_size:  # written whole before it gets its name
+        size = target.stat().st_size
+        time.sleep(0.2)
 
 
 class Speed(unittest.TestCase):
@@ -226,29 +758,75 @@ class Speed(unittest.TestCase):
 
     def test_speed(self):
         driver = start_browser()
+        page = Browser()
+        page.driver = driver
         try:
-            page = Page()
-            page.driver = driver
-            times = []
+            painted, hundred, million, download = [], [], [], []
             for _ in range(5):
+                page.open({"seed": "1"})
+                painted.append(float(driver.execute_script("return document.body.dataset.painted")))
+                page.act(lambda: page.set_field("n", "100000"))
+                hundred.append(float(driver.execute_script(
+                    "return document.body.dataset.milliseconds")))
+            for _ in range(3):
+                page.open({"seed": "1"})
                 started = time.monotonic()
-                page.open({"seed": "1", "n": "100000"})
-                opened = time.monotonic() - started
-                inside = float(driver.execute_script(
-                    "return document.body.dataset.milliseconds"))
-                times.append((inside, opened * 1000))
-            wasm = min(driver.execute_script("""
-                const started = performance.now();
-                wasm._namedice_bench(1, 10000000);
-                return performance.now() - started;""") for _ in range(5))
+                page.act(lambda: page.set_field("n", "1000000"))
+                million.append((time.monotonic() - started) * 1000)
+                target = OUT / "names-1.txt"
+                target.unlink(missing_ok=True)
+                started = time.monotonic()
+                page.click("download")
+                wait_for_file(driver, target)
+                download.append((time.monotonic() - started) * 1000 + million[-1])
+            wasm = min(driver.execute_async_script("""
+                const done = arguments[0];
+                const worker = new Worker(start_worker.url);
+                worker.onmessage = ({ data }) => { worker.terminate(); done(data.milliseconds); };
+                worker.postMessage({ id: 0, bench: 10000000 });""") for _ in range(5))
+            longest, memory = big_rolls(page)
         finally:
             driver.quit()
         native = min(timed([str(PROGRAM), "--seed=1", "-n10000000"]) for _ in range(5)) * 1000
-        inside, opened = min(times)
-        print(f"100000 names: {inside:.0f} ms to roll and show them, "
-              f"{opened:.0f} ms from opening the page (fastest of 5)")
+        print(f"first names painted: {min(painted):.0f} ms after the page was opened")
+        print(f"100000 names: {min(hundred):.0f} ms from the change to the names painted")
+        print(f"1000000 names: {min(million):.0f} ms to roll them, {min(download):.0f} ms "
+              "to a finished download")
+        print(f"longest task of the page during {json.dumps(BIG_ROLL)}: {longest:.0f} ms")
+        print("memory: " + memory)
         print(f"10000000 names, the run loop: WebAssembly {wasm:.0f} ms, native program "
-              f"to /dev/null {native:.0f} ms, ratio {wasm / native:.2f} (fastest of 5)")
+              f"to /dev/null {native:.0f} ms, ratio {wasm / native:.2f}")
+        print("(fastest of 5, or 3 for the million)")
+
+
+def big_rolls(page):
+    """The longest task of the page during a big roll, and its memory before
+    and after two."""
+    driver = page.driver
+    driver.execute_cdp_cmd("HeapProfiler.enable", {})
+
+    def memory():
+        driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+        heap = driver.execute_script("return performance.memory.usedJSHeapSize")
+        wasm = driver.execute_async_script("""
+            const done = arguments[0];
+            worker.addEventListener('message', ({ data }) => done(data.memory), { once: true });
+            worker.postMessage({ id: -1, memory: true });""")
+        return f"page heap {heap / 2**20:.1f} MiB, worker WebAssembly {wasm / 2**20:.0f} MiB"
+
+    page.open({"seed": "1", "n": "10"})
+    observe_long_tasks(driver)
+    before = memory()
+    grown = []
+    for query in [BIG_ROLL, {**BIG_ROLL, "format": "jsonl", "unique": "1"}]:
+        page.act(lambda: driver.execute_script(
+            "history.pushState(null, '', arguments[0]); dispatchEvent(new PopStateEvent('popstate'))",
+            "?" + urllib.parse.urlencode(query)))
+        grown.append(int(driver.execute_script("return document.body.dataset.memory")))
+        grown.append(memory())
+    longest = driver.execute_script("return window.longest")
+    return longest, (f"before, {before}; the worker grew to {grown[0] / 2**20:.0f} MiB, then "
+                     f"{grown[1]}; grew to {grown[2] / 2**20:.0f} MiB, then {grown[3]}")
 
 
 def timed(arguments):
@@ -258,5 +836,5 @@ def timed(arguments):
 
 
 if __name__ == "__main__":
-    suite = "Speed" if "--speed" in sys.argv[4:] else "Page"
-    unittest.main(argv=sys.argv[:1] + [suite], verbosity=2)
+    suites = ["Speed"] if "--speed" in sys.argv[4:] else ["States", "Page", "Accessible"]
+    unittest.main(argv=sys.argv[:1] + suites, verbosity=2)
