@@ -792,8 +792,9 @@ class Speed(unittest.TestCase):
         print(f"100000 names: {min(hundred):.0f} ms from the change to the names painted")
         print(f"1000000 names: {min(million):.0f} ms to roll them, {min(download):.0f} ms "
               "to a finished download")
-        print(f"longest task of the page during {json.dumps(BIG_ROLL)}: {longest:.0f} ms")
-        print("memory: " + memory)
+        print(f"longest task of the page over 50 ms (0: none) during {urllib.parse.urlencode(BIG_ROLL)}: "
+              f"{longest[0]:.0f} ms; during the same with format=jsonl&unique=1: {longest[1]:.0f} ms")
+        print("memory over those two rolls: " + memory)
         print(f"10000000 names, the run loop: WebAssembly {wasm:.0f} ms, native program "
               f"to /dev/null {native:.0f} ms, ratio {wasm / native:.2f}")
         print("(fastest of 5, or 3 for the million)")
@@ -806,6 +807,7 @@ def big_rolls(page):
     driver.execute_cdp_cmd("HeapProfiler.enable", {})
 
     def memory():
+        time.sleep(1.5)  # a worker that grew is replaced a second after its roll
         driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
         heap = driver.execute_script("return performance.memory.usedJSHeapSize")
         wasm = driver.execute_async_script("""
@@ -815,16 +817,16 @@ def big_rolls(page):
         return f"page heap {heap / 2**20:.1f} MiB, worker WebAssembly {wasm / 2**20:.0f} MiB"
 
     page.open({"seed": "1", "n": "10"})
-    observe_long_tasks(driver)
     before = memory()
-    grown = []
+    grown, longest = [], []
     for query in [BIG_ROLL, {**BIG_ROLL, "format": "jsonl", "unique": "1"}]:
+        observe_long_tasks(driver)
         page.act(lambda: driver.execute_script(
             "history.pushState(null, '', arguments[0]); dispatchEvent(new PopStateEvent('popstate'))",
             "?" + urllib.parse.urlencode(query)))
+        longest.append(driver.execute_script("return window.longest"))
         grown.append(int(driver.execute_script("return document.body.dataset.memory")))
         grown.append(memory())
-    longest = driver.execute_script("return window.longest")
     return longest, (f"before, {before}; the worker grew to {grown[0] / 2**20:.0f} MiB, then "
                      f"{grown[1]}; grew to {grown[2] / 2**20:.0f} MiB, then {grown[3]}")
 
