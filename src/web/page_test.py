@@ -452,6 +452,11 @@ class Page(Browser):
         self.assertEqual(self.kept(), [])
         self.assertIn("Kept names let go", self.message())
         self.assert_shows_the_address()
+        # Distinct names are distinct within their roll; the page says where
+        # a kept name is one of the roll's too.
+        self.open(None, raw="seed=13&n=200&gender=none&unique=1&keep=2.5.1")
+        self.assertIn("The name kept on line 2 is on line 12 too.", self.message())
+        self.assert_shows_the_address()
         # Fewer names: kept lines past the last are let go.
         self.open(None, raw="seed=5&n=10&keep=2.9.4&keep=9.9.100")
         self.act(lambda: self.set_field("n", "5"))
