@@ -346,6 +346,12 @@ class States(Browser):
         self.assertIn("12x", self.driver.find_element(By.ID, "n-error").text)
         self.assertEqual(self.names(), names)
         self.assertEqual(self.driver.current_url, url)
+        # New roll asks for it mended first.
+        self.click("roll")
+        self.assertIn("Names: '12x' is not a whole number from 0 to 1,000,000: mend it, then roll.",
+                      self.message())
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "n")
+        self.assertEqual((self.names(), self.driver.current_url), (names, url))
         # A good one rolls, and clears the mark.
         self.act(lambda: self.set_field("n", "7"))
         self.assertIsNone(field.get_attribute("aria-invalid"))
@@ -518,7 +524,12 @@ class Page(Browser):
         self.assertEqual(self.driver.execute_script("return 6 * 7"), 42)
         self.assertRegex(self.driver.find_element(By.ID, "progress-text").text,
                          r"^Rolling: [0-9,]+ of 1,000,000 names$")
-        self.driver.save_screenshot(str(OUT / "page-desktop-big-roll.png"))
+        # New roll while it rolls: another seed, the same settings.
+        self.click("roll")
+        WebDriverWait(self.driver, 10, poll_frequency=0.01).until(
+            lambda d: box.is_displayed())
+        self.assertRegex(self.driver.find_element(By.ID, "progress-text").text,
+                         r"^Rolling: [0-9,]+ of 1,000,000 names$")
         self.click("cancel")
         self.assertFalse(box.is_displayed())
         self.assertIn("Cancelled", self.message())
@@ -799,7 +810,7 @@ class Speed(unittest.TestCase):
               "to a finished download")
         print(f"longest task of the page over 50 ms (0: none) during {urllib.parse.urlencode(BIG_ROLL)}: "
               f"{longest[0]:.0f} ms; during the same with format=jsonl&unique=1: {longest[1]:.0f} ms")
-        print("memory over those two rolls: " + memory)
+        print("memory over those two rolls:\n" + memory)
         print(f"10000000 names, the run loop: WebAssembly {wasm:.0f} ms, native program "
               f"to /dev/null {native:.0f} ms, ratio {wasm / native:.2f}")
         print("(fastest of 5, or 3 for the million)")
@@ -832,8 +843,11 @@ def big_rolls(page):
         longest.append(driver.execute_script("return window.longest"))
         grown.append(int(driver.execute_script("return document.body.dataset.memory")))
         grown.append(memory())
-    return longest, (f"before, {before}; the worker grew to {grown[0] / 2**20:.0f} MiB, then "
-                     f"{grown[1]}; grew to {grown[2] / 2**20:.0f} MiB, then {grown[3]}")
+    return longest, (f"  before: {before}\n"
+                     f"  the text roll: the worker's WebAssembly at its end {grown[0] / 2**20:.0f} MiB; "
+                     f"after it: {grown[1]}\n"
+                     f"  the jsonl roll: the worker's WebAssembly at its end {grown[2] / 2**20:.0f} MiB; "
+                     f"after it: {grown[3]}")
 
 
 def timed(arguments):
