@@ -38,7 +38,7 @@ from __future__ import annotations
 
 import operator
 import os
-from typing import IO, Iterable, Iterator, List, Optional, SupportsIndex, Union
+from typing import IO, Iterable, Iterator, List, Optional, Union
 
 from namedice import _namedice
 from namedice._namedice import Name
@@ -67,11 +67,16 @@ _CHUNK = 4096
 
 
 def _whole(argument: str, value: object, low: int, high: int) -> int:
-    if isinstance(value, bool) or not isinstance(value, SupportsIndex):
+    # Not isinstance(value, SupportsIndex): a protocol check costs
+    # microseconds a call.
+    try:
+        if isinstance(value, bool):
+            raise TypeError
+        number = operator.index(value)  # type: ignore[arg-type]
+    except TypeError:
         raise TypeError(
             f"{argument} must be a whole number, not {type(value).__name__}"
-        )
-    number = operator.index(value)
+        ) from None
     if not low <= number <= high:
         raise ValueError(f"{argument} must be from {low} to {high}, not {number}")
     return number
