@@ -265,12 +265,12 @@ def records(
     with unique, one distinct run up to the largest index, which keeps a
     Name (123 bytes) for every index up to it.
     """
-    indices = [_whole("ks[]", k, 0, _COUNT_MAX) for k in ks]
     seed = _whole("seed", seed, 0, _SEED_MAX)
     shape = _shape(gender, given, surnames)
     form = _form(plain, spelling)
     unique = _flag("unique", unique)
-    return _namedice.records(indices, seed, *shape, form, unique)
+    # Each index is checked as the extension takes it.
+    return _namedice.records(ks, seed, *shape, form, unique)
 
 
 def write(

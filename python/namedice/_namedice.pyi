@@ -1,6 +1,6 @@
 # The extension's calls, for type checkers; namedice's functions check the
 # arguments before they reach these.
-from typing import Callable, List, Optional, Sequence, Tuple
+from typing import Callable, Iterable, List, Optional, Sequence, Tuple
 
 class Name:
     """One name: its given names and surnames, as texts of the built-in
@@ -62,7 +62,7 @@ def record(
     unique: bool,
 ) -> Name: ...
 def records(
-    ks: Sequence[int],
+    ks: Iterable[int],
     seed: int,
     gender: int,
     given: int,

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -170,6 +171,48 @@ std::string repr_of(const Name& name) {
          gender_word(name.gender()) + "')";
 }
 
+// namedice.Name: a CPython type of its own that holds the library's Name
+// inline, made without pybind11's instance machinery, so that a list of
+// names costs one small allocation a name. With pybind11's class_<Name> a
+// default name cost about 0.8 us; this way, 0.1 us (bench/python).
+struct NameObject {
+  PyObject_HEAD Name name;
+};
+static_assert(std::is_trivially_destructible_v<Name>);
+
+PyTypeObject* name_type = nullptr;
+
+// A new namedice.Name holding `name`.
+py::object wrap(const Name& name) {
+  auto* object = static_cast<NameObject*>(PyObject_Malloc(sizeof(NameObject)));
+  if (object == nullptr) {
+    throw std::bad_alloc();
+  }
+  PyObject_Init(reinterpret_cast<PyObject*>(object), name_type);
+  new (&object->name) Name(name);
+  return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(object));
+}
+
+const Name& name_in(PyObject* self) {
+  return reinterpret_cast<NameObject*>(self)->name;
+}
+
+// Runs `make`, which returns a py::object, for a slot of the type: its
+// result as a new reference, or nullptr with the Python error set.
+template <class Make>
+PyObject* slot(Make&& make) noexcept {
+  try {
+    return make().release().ptr();
+  } catch (py::error_already_set& error) {
+    error.restore();
+  } catch (const std::bad_alloc&) {
+    PyErr_NoMemory();
+  } catch (const std::exception& error) {
+    PyErr_SetString(PyExc_RuntimeError, error.what());
+  }
+  return nullptr;
+}
+
 Shape shape_of(int gender, std::int32_t given, std::int32_t surnames) {
   return {static_cast<Gender>(gender), given, surnames};
 }
@@ -280,7 +323,8 @@ std::vector<Name> roll(Dice& dice, std::uint64_t count, const Shape& shape,
 py::list list_of(std::vector<Name>&& names) {
   py::list result(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    result[i] = py::cast(names[i]);
+    PyList_SET_ITEM(result.ptr(), static_cast<Py_ssize_t>(i),
+                    wrap(names[i]).release().ptr());
   }
   names.clear();
   return result;
@@ -338,48 +382,92 @@ py::list distinct_from(std::uint32_t state, std::uint64_t skip,
   return list_of(roll(dice, found, shape, name_form, true, skip));
 }
 
-Name record(std::uint64_t k, std::uint32_t seed, int gender, std::int32_t given,
-            std::int32_t surnames, int form, bool unique) {
+py::object record(std::uint64_t k, std::uint32_t seed, int gender,
+                  std::int32_t given, std::int32_t surnames, int form,
+                  bool unique) {
   Dice dice(seed);
-  return roll(dice, 1, shape_of(gender, given, surnames),
-              static_cast<Form>(form), unique, k)
-      .front();
+  return wrap(roll(dice, 1, shape_of(gender, given, surnames),
+                   static_cast<Form>(form), unique, k)
+                  .front());
 }
 
-py::list records(const std::vector<std::uint64_t>& ks, std::uint32_t seed,
-                 int gender, std::int32_t given, std::int32_t surnames,
-                 int form, bool unique) {
+// The indices of `items` as whole numbers from 0 to 2^64 - 1, checked
+// here rather than in Python, where a check a record cost more than the
+// record (400 ms a million, against 0.8 s for the whole call).
+std::vector<std::uint64_t> indices_of(const py::iterable& items) {
+  std::vector<std::uint64_t> ks;
+  if (PyList_Check(items.ptr()) || PyTuple_Check(items.ptr())) {
+    ks.reserve(static_cast<std::size_t>(PySequence_Size(items.ptr())));
+  }
+  const auto where = [&ks] { return "ks[" + std::to_string(ks.size()) + "]"; };
+  for (const py::handle item : items) {
+    if (PyBool_Check(item.ptr()) != 0) {
+      throw py::type_error(where() + " must be a whole number, not bool");
+    }
+    const py::object number =
+        py::reinterpret_steal<py::object>(PyNumber_Index(item.ptr()));
+    if (!number) {
+      PyErr_Clear();
+      throw py::type_error(where() + " must be a whole number, not " +
+                           std::string(Py_TYPE(item.ptr())->tp_name));
+    }
+    const unsigned long long k = PyLong_AsUnsignedLongLong(number.ptr());
+    if (k == static_cast<unsigned long long>(-1) &&
+        PyErr_Occurred() != nullptr) {
+      PyErr_Clear();
+      throw py::value_error(
+          where() + " must be from 0 to " +
+          std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not " +
+          py::str(number).cast<std::string>());
+    }
+    ks.push_back(static_cast<std::uint64_t>(k));
+  }
+  return ks;
+}
+
+py::list records(const py::iterable& items, std::uint32_t seed, int gender,
+                 std::int32_t given, std::int32_t surnames, int form,
+                 bool unique) {
+  const std::vector<std::uint64_t> ks = indices_of(items);
   const Shape shape = shape_of(gender, given, surnames);
   const Form name_form = static_cast<Form>(form);
-  std::vector<std::size_t> order(ks.size());
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    order[i] = i;
+  py::list found(ks.size());
+  if (ks.empty()) {
+    return found;
   }
-  std::sort(order.begin(), order.end(),
-            [&ks](std::size_t a, std::size_t b) { return ks[a] < ks[b]; });
-  std::vector<Name> found(ks.size());
-  if (!ks.empty() && unique) {
+  const auto put = [&found](std::size_t i, const Name& name) {
+    PyList_SET_ITEM(found.ptr(), static_cast<Py_ssize_t>(i),
+                    wrap(name).release().ptr());
+  };
+  if (unique) {
     // One distinct run up to the largest index.
-    const std::uint64_t last = ks[order.back()];
+    const std::uint64_t last = *std::max_element(ks.begin(), ks.end());
     Dice dice(seed);
     const std::vector<Name> run =
         roll(dice, last + 1, shape, name_form, true, 0);
     for (std::size_t i = 0; i < ks.size(); ++i) {
-      found[i] = run[static_cast<std::size_t>(ks[i])];
+      put(i, run[static_cast<std::size_t>(ks[i])]);
     }
-  } else if (!ks.empty()) {
-    py::gil_scoped_release release;
-    // From one index to the next on one dice, each name rolled on a copy.
-    Dice dice(seed);
-    std::uint64_t at = 0;
-    for (const std::size_t i : order) {
-      namedice::skip_names(dice, ks[i] - at, shape);
-      at = ks[i];
-      Dice copy = dice;
-      found[i] = namedice::roll_name(copy, shape, name_form);
-    }
+    return found;
   }
-  return list_of(std::move(found));
+  // From one index to the next in the order of the indices, on one dice,
+  // each name rolled on a copy and put straight into its place in the list.
+  // Sorting (index, place) pairs, not places by their index, and no vector
+  // of Name between: a million records in 0.4 s instead of 0.7.
+  std::vector<std::pair<std::uint64_t, std::size_t>> order(ks.size());
+  for (std::size_t i = 0; i < ks.size(); ++i) {
+    order[i] = {ks[i], i};
+  }
+  std::sort(order.begin(), order.end());
+  Dice dice(seed);
+  std::uint64_t at = 0;
+  for (const auto& [k, i] : order) {
+    namedice::skip_names(dice, k - at, shape);
+    at = k;
+    Dice copy = dice;
+    put(i, namedice::roll_name(copy, shape, name_form));
+  }
+  return found;
 }
 
 // What write() writes to a Python file through its write method: blocks
@@ -501,6 +589,83 @@ std::optional<std::uint64_t> distinct_count(int gender, std::int32_t given,
                                   static_cast<Form>(form));
 }
 
+// The slots of namedice.Name.
+PyObject* name_given(PyObject* self, void*) {
+  return slot([self] { return tuple_of(name_in(self).given()); });
+}
+PyObject* name_surnames(PyObject* self, void*) {
+  return slot([self] { return tuple_of(name_in(self).surnames()); });
+}
+PyObject* name_gender(PyObject* self, void*) {
+  return PyUnicode_FromString(gender_word(name_in(self).gender()));
+}
+PyObject* name_spelling(PyObject* self, void*) {
+  return PyUnicode_FromString(form_word(name_in(self).form()));
+}
+PyObject* name_str(PyObject* self) {
+  return slot([self] {
+    const std::string text = joined(name_in(self));
+    return py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(
+        text.data(), static_cast<Py_ssize_t>(text.size()), nullptr));
+  });
+}
+PyObject* name_repr(PyObject* self) {
+  return slot([self] { return py::str(repr_of(name_in(self))); });
+}
+Py_hash_t name_hash(PyObject* self) {
+  const auto hash = static_cast<Py_hash_t>(hash_of(name_in(self)));
+  return hash == -1 ? -2 : hash;  // -1 says "error" to Python
+}
+PyObject* name_compare(PyObject* a, PyObject* b, int op) {
+  if (Py_TYPE(b) != name_type || (op != Py_EQ && op != Py_NE)) {
+    Py_RETURN_NOTIMPLEMENTED;
+  }
+  const bool equal = name_in(a) == name_in(b);
+  return PyBool_FromLong((op == Py_EQ) == equal ? 1 : 0);
+}
+void name_dealloc(PyObject* self) {
+  PyTypeObject* type = Py_TYPE(self);
+  PyObject_Free(self);
+  Py_DECREF(type);  // instances of a heap type hold it
+}
+
+PyTypeObject* make_name_type() {
+  static PyGetSetDef getset[] = {
+      {"given", name_given, nullptr,
+       "The given names, in order (empty without given names).", nullptr},
+      {"surnames", name_surnames, nullptr, "The surnames, in order.", nullptr},
+      {"gender", name_gender, nullptr,
+       "'male' or 'female', whose given names these are (a mixed roll says "
+       "which), or 'none' without given names.",
+       nullptr},
+      {"spelling", name_spelling, nullptr,
+       "The spelling of its texts: 'listed', 'plain' or 'german'.", nullptr},
+      {nullptr, nullptr, nullptr, nullptr, nullptr}};
+  static PyType_Slot slots[] = {
+      {Py_tp_doc,
+       const_cast<char*>("One name: its given names and surnames, as texts of "
+                         "the built-in lists in the spelling it was rolled in. "
+                         "str() joins the parts by single spaces; names are "
+                         "equal, and hash alike, when they read the same.")},
+      {Py_tp_getset, getset},
+      {Py_tp_str, reinterpret_cast<void*>(name_str)},
+      {Py_tp_repr, reinterpret_cast<void*>(name_repr)},
+      {Py_tp_hash, reinterpret_cast<void*>(name_hash)},
+      {Py_tp_richcompare, reinterpret_cast<void*>(name_compare)},
+      {Py_tp_dealloc, reinterpret_cast<void*>(name_dealloc)},
+      {0, nullptr}};
+  static PyType_Spec spec = {"namedice.Name",
+                             static_cast<int>(sizeof(NameObject)), 0,
+                             Py_TPFLAGS_DEFAULT | Py_TPFLAGS_IMMUTABLETYPE |
+                                 Py_TPFLAGS_DISALLOW_INSTANTIATION,
+                             slots};
+  PyObject* type = PyType_FromSpec(&spec);
+  if (type == nullptr) {
+    throw py::error_already_set();
+  }
+  return reinterpret_cast<PyTypeObject*>(type);
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_namedice, module) {
@@ -508,45 +673,8 @@ PYBIND11_MODULE(_namedice, module) {
       "The namedice library's calls; use them through the namedice package.";
   texts = new Texts();
 
-  py::class_<Name>(module, "Name",
-                   "One name: its given names and surnames, as texts of the "
-                   "built-in lists in the spelling it was rolled in.")
-      .def_property_readonly(
-          "given", [](const Name& name) { return tuple_of(name.given()); },
-          "The given names, in order (empty without given names).")
-      .def_property_readonly(
-          "surnames",
-          [](const Name& name) { return tuple_of(name.surnames()); },
-          "The surnames, in order.")
-      .def_property_readonly(
-          "gender", [](const Name& name) { return gender_word(name.gender()); },
-          "'male' or 'female', whose given names these are (a mixed roll "
-          "says which), or 'none' without given names.")
-      .def_property_readonly(
-          "spelling", [](const Name& name) { return form_word(name.form()); },
-          "The spelling of its texts: 'listed', 'plain' or 'german'.")
-      .def("__str__", &joined,
-           "The parts joined by single spaces, with no space at the end.")
-      .def("__repr__", &repr_of)
-      .def("__hash__", &hash_of)
-      .def(
-          "__eq__",
-          [](const Name& a, const py::object& b) -> py::object {
-            if (!py::isinstance<Name>(b)) {
-              return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-            }
-            return py::bool_(a == b.cast<const Name&>());
-          },
-          py::is_operator())
-      .def(
-          "__ne__",
-          [](const Name& a, const py::object& b) -> py::object {
-            if (!py::isinstance<Name>(b)) {
-              return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-            }
-            return py::bool_(!(a == b.cast<const Name&>()));
-          },
-          py::is_operator());
+  name_type = make_name_type();
+  module.add_object("Name", reinterpret_cast<PyObject*>(name_type));
 
   module.def("version", [] { return std::string(namedice::version()); });
   module.def("names", &names);
