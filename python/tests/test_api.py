@@ -133,6 +133,8 @@ BAD_CALLS = [
     ("record", (271,), {"seed": 1, "gender": "none", "unique": True}, ValueError, "271 distinct names"),
     ("records", ([1, -1],), {"seed": 1}, ValueError, "ks"),
     ("records", ([1, "a"],), {"seed": 1}, TypeError, "ks"),
+    ("records", ([2**64 - 1],), {"seed": 1, "unique": True}, ValueError, "18446744073709551615"),
+    ("records", ([3, 271],), {"seed": 1, "gender": "none", "unique": True}, ValueError, "271 distinct names"),
     ("distinct_count", (), {"spelling": "x"}, ValueError, "spelling"),
     ("distinct_count", (), {"given": -3}, ValueError, "given"),
 ]

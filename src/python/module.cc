@@ -440,8 +440,10 @@ py::list records(const py::iterable& items, std::uint32_t seed, int gender,
                     wrap(name).release().ptr());
   };
   if (unique) {
-    // One distinct run up to the largest index.
+    // One distinct run up to the largest index, which the settings must
+    // reach (and which must not be the last whole number, 2^64 - 1).
     const std::uint64_t last = *std::max_element(ks.begin(), ks.end());
+    check_unique(shape, name_form, last, 1);
     Dice dice(seed);
     const std::vector<Name> run =
         roll(dice, last + 1, shape, name_form, true, 0);
