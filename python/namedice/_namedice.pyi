@@ -1,0 +1,88 @@
+# The extension's calls, for type checkers; namedice's functions check the
+# arguments before they reach these.
+from typing import Callable, Iterable, List, Optional, Sequence, Tuple
+
+class Name:
+    """One name: its given names and surnames, as texts of the built-in
+    lists in the spelling it was rolled in."""
+
+    @property
+    def given(self) -> Tuple[str, ...]:
+        """The given names, in order (empty without given names)."""
+    @property
+    def surnames(self) -> Tuple[str, ...]:
+        """The surnames, in order."""
+    @property
+    def gender(self) -> str:
+        """'male' or 'female', whose given names these are, or 'none'."""
+    @property
+    def spelling(self) -> str:
+        """The spelling of its texts: 'listed', 'plain' or 'german'."""
+    def __eq__(self, other: object) -> bool: ...
+    def __ne__(self, other: object) -> bool: ...
+    def __hash__(self) -> int: ...
+
+def version() -> str: ...
+def clock_seed() -> int: ...
+def names(
+    count: int,
+    seed: Optional[int],
+    gender: int,
+    given: int,
+    surnames: int,
+    form: int,
+    unique: bool,
+    skip: int,
+) -> List[Name]: ...
+def roll_on(
+    state: int, count: int, gender: int, given: int, surnames: int, form: int
+) -> Tuple[List[Name], int]: ...
+def skip_state(
+    state: int, count: int, gender: int, given: int, surnames: int
+) -> int: ...
+def check_unique(
+    gender: int, given: int, surnames: int, form: int, skip: int, count: int
+) -> None: ...
+def distinct_from(
+    state: int,
+    skip: int,
+    count: int,
+    gender: int,
+    given: int,
+    surnames: int,
+    form: int,
+) -> List[Name]: ...
+def record(
+    k: int,
+    seed: int,
+    gender: int,
+    given: int,
+    surnames: int,
+    form: int,
+    unique: bool,
+) -> Name: ...
+def records(
+    ks: Iterable[int],
+    seed: int,
+    gender: int,
+    given: int,
+    surnames: int,
+    form: int,
+    unique: bool,
+) -> List[Name]: ...
+def write(
+    write: Callable[[bytes], object],
+    count: int,
+    seed: Optional[int],
+    gender: int,
+    given: int,
+    surnames: int,
+    form: int,
+    format: int,
+    header: bool,
+    unique: bool,
+    skip: int,
+) -> None: ...
+def distinct_count(
+    gender: int, given: int, surnames: int, form: int
+) -> Optional[int]: ...

@@ -1,0 +1,315 @@
+"""The package's calls: records, errors, files, interrupts and Name values."""
+
+import io
+import os
+import pathlib
+import signal
+import subprocess
+import sys
+
+import namedice
+import pytest
+from hypothesis import given, settings as run_settings, strategies as st
+from settings import GENDERS, SPELLINGS, limit_free, shapes
+
+SOURCE = pathlib.Path(__file__).resolve().parents[1]
+
+
+def test_the_installed_package_is_tested():
+    package = pathlib.Path(namedice.__file__).resolve().parent
+    assert package != SOURCE / "namedice"
+    assert "site-packages" in package.parts
+
+
+def test_version_is_the_projects():
+    cmake = (SOURCE.parent / "CMakeLists.txt").read_text()
+    assert f"project(namedice VERSION {namedice.__version__} " in cmake
+
+
+@run_settings(max_examples=150, deadline=None)
+@given(
+    shape=shapes(),
+    seed=st.integers(0, 2**32 - 1),
+    ks=st.lists(st.integers(0, 2000), max_size=12),
+    spelling=st.sampled_from(SPELLINGS),
+    unique=st.booleans(),
+)
+def test_records_are_names_after_a_skip(shape, seed, ks, spelling, unique):
+    keywords = dict(shape, seed=seed, spelling=spelling, unique=unique)
+    total = namedice.distinct_count(
+        given=shape["given"], surnames=shape["surnames"],
+        gender=shape["gender"], spelling=spelling,
+    )
+    if unique and total is not None:
+        ks = [k for k in ks if k < min(total, 200)]
+    expected = [namedice.names(1, skip=k, **keywords)[0] for k in ks]
+    assert namedice.records(ks, **keywords) == expected
+    for k, name in zip(ks, expected):
+        assert namedice.record(k, **keywords) == name
+        assert str(namedice.record(k, **keywords)) == str(name)
+
+
+@pytest.mark.parametrize("k", [0, 1, 10**6, 2**40, 2**64 - 1])
+def test_far_records_of_limit_free_shapes(k):
+    # A jump, as the program's --skip does.
+    from conftest import run_program
+
+    done = run_program(["--seed=77", "-f2", "-s2", f"--skip={k}", "-n1"])
+    name = namedice.record(k, seed=77, given=2, surnames=2)
+    assert str(name) + " \n" == done.stdout.decode()
+    assert namedice.records([k, 0, k], seed=77, given=2, surnames=2) == [
+        name, namedice.record(0, seed=77, given=2, surnames=2), name]
+
+
+def test_unique_names_do_not_repeat():
+    names = namedice.names(5000, seed=3, gender="none", surnames=2, unique=True)
+    assert len(set(names)) == 5000
+    assert len({str(name) for name in names}) == 5000
+
+
+def test_distinct_count_bounds_unique_names():
+    total = namedice.distinct_count(gender="none")
+    assert len(namedice.names(total, seed=1, gender="none", unique=True)) == total
+    with pytest.raises(ValueError, match=f"only {total} distinct names"):
+        namedice.names(total + 1, seed=1, gender="none", unique=True)
+    with pytest.raises(ValueError, match=f"only {total} distinct names"):
+        namedice.write(io.BytesIO(), 1, seed=1, gender="none", unique=True, skip=total)
+    assert namedice.distinct_count(given=20) is None
+    assert namedice.distinct_count(given=0) == 1
+
+
+@pytest.mark.parametrize(
+    "keywords, words",
+    [
+        ({}, []),
+        ({"given": 2, "gender": "female", "spelling": "plain"}, ["-f2", "-gf", "--plain"]),
+        ({"gender": "mixed", "spelling": "german"}, ["--gender=mixed", "--spelling=german"]),
+        ({"gender": "none", "surnames": 2, "spelling": "german"}, ["-gx", "-s2", "--spelling=german"]),
+    ],
+)
+def test_distinct_count_is_the_programs(keywords, words):
+    from conftest import run_program
+
+    total = namedice.distinct_count(**keywords)
+    done = run_program(["--seed=1", "--unique", f"-n{total + 1}", *words])
+    assert done.returncode == 2
+    assert f"only {total} distinct names" in done.stderr.decode()
+
+
+BAD_CALLS = [
+    # (call, arguments, keywords, exception, words the message holds)
+    ("names", (-1,), {}, ValueError, "count"),
+    ("names", (2**64,), {}, ValueError, "count"),
+    ("names", (1.5,), {}, TypeError, "count"),
+    ("names", ("3",), {}, TypeError, "count"),
+    ("names", (True,), {}, TypeError, "count"),
+    ("names", (1,), {"seed": -1}, ValueError, "seed must be from 0 to 4294967295"),
+    ("names", (1,), {"seed": 2**32}, ValueError, "seed"),
+    ("names", (1,), {"seed": "1"}, TypeError, "seed"),
+    ("names", (1,), {"gender": "x"}, ValueError, "gender must be one of 'male', 'female', 'none', 'mixed'"),
+    ("names", (1,), {"gender": "Male"}, ValueError, "gender"),
+    ("names", (1,), {"gender": None}, TypeError, "gender"),
+    ("names", (1,), {"given": -1}, ValueError, "given"),
+    ("names", (1,), {"surnames": 2**31}, ValueError, "surnames"),
+    ("names", (1,), {"spelling": "German"}, ValueError, "spelling must be one of 'listed', 'plain', 'german'"),
+    ("names", (1,), {"plain": True, "spelling": "german"}, ValueError, "plain"),
+    ("names", (1,), {"plain": 1}, TypeError, "plain"),
+    ("names", (1,), {"unique": "yes"}, TypeError, "unique"),
+    ("names", (1,), {"skip": -5}, ValueError, "skip"),
+    ("names", (1,), {"unique": True, "skip": 2**64 - 1}, ValueError, "unique"),
+    ("names", (2**31 + 1,), {"unique": True, "given": 20}, ValueError, "repeat after at most 2147483648 names"),
+    ("names", (2**30 + 1,), {"unique": True, "given": 3, "surnames": 3}, ValueError, "repeat after 1073741824 names, fewer than the 1073741825 asked for"),
+    ("write", (io.BytesIO(), 1), {"format": "xml"}, ValueError, "format must be one of 'text', 'tsv', 'csv', 'jsonl'"),
+    ("write", (io.BytesIO(), 1), {"format": "CSV"}, ValueError, "format"),
+    ("write", (io.BytesIO(), 1), {"header": True}, ValueError, "header"),
+    ("write", (io.BytesIO(), 1), {"format": "jsonl", "header": True}, ValueError, "header"),
+    ("write", (io.BytesIO(), -1), {}, ValueError, "count"),
+    ("write", (42, 1), {}, TypeError, "file"),
+    ("iter_names", (-1,), {}, ValueError, "count"),
+    ("iter_names", (5,), {"gender": "x"}, ValueError, "gender"),
+    ("iter_names", (300,), {"gender": "none", "unique": True}, ValueError, "271 distinct names"),
+    ("record", (-1,), {"seed": 1}, ValueError, "k"),
+    ("record", (1,), {"seed": None}, TypeError, "seed"),
+    ("record", (271,), {"seed": 1, "gender": "none", "unique": True}, ValueError, "271 distinct names"),
+    ("records", ([1, -1],), {"seed": 1}, ValueError, "ks"),
+    ("records", ([1, "a"],), {"seed": 1}, TypeError, "ks"),
+    ("records", ([2**64 - 1],), {"seed": 1, "unique": True}, ValueError, "18446744073709551615"),
+    ("records", ([3, 271],), {"seed": 1, "gender": "none", "unique": True}, ValueError, "271 distinct names"),
+    ("distinct_count", (), {"spelling": "x"}, ValueError, "spelling"),
+    ("distinct_count", (), {"given": -3}, ValueError, "given"),
+]
+
+
+@pytest.mark.parametrize("call, arguments, keywords, error, words", BAD_CALLS)
+def test_bad_arguments_are_refused(call, arguments, keywords, error, words, capfd):
+    with pytest.raises(error) as raised:
+        getattr(namedice, call)(*arguments, **keywords)
+    assert words in str(raised.value)
+    assert capfd.readouterr() == ("", "")
+
+
+def test_a_closed_file_is_refused():
+    closed = io.BytesIO()
+    closed.close()
+    with pytest.raises(ValueError, match="closed"):
+        namedice.write(closed, 10, seed=1)
+
+
+def test_a_read_only_file_raises_its_error(tmp_path):
+    path = tmp_path / "names.txt"
+    path.write_bytes(b"kept")
+    with open(path, "rb") as read_only, pytest.raises(OSError):
+        namedice.write(read_only, 10, seed=1)
+    assert path.read_bytes() == b"kept"
+
+
+def test_a_full_device_raises_its_error():
+    if not os.path.exists("/dev/full"):
+        pytest.skip("no /dev/full")
+    with pytest.raises(OSError) as raised:
+        with open("/dev/full", "wb", buffering=0) as full:
+            namedice.write(full, 10, seed=1)
+    assert raised.value.errno == 28  # ENOSPC
+
+
+class Recorder:
+    """A file whose write takes a part of each block, or raises on a call."""
+
+    def __init__(self, raise_on=None, error=KeyboardInterrupt, at_most=None):
+        self.blocks = []
+        self.raise_on = raise_on
+        self.error = error
+        self.at_most = at_most
+
+    def write(self, data):
+        self.blocks.append(bytes(data))
+        if len(self.blocks) == self.raise_on:
+            raise self.error()
+        if self.at_most is not None:
+            self.blocks[-1] = self.blocks[-1][: self.at_most]
+            return len(self.blocks[-1])
+        return len(data)
+
+
+@pytest.mark.parametrize("unique", [False, True])
+def test_an_error_of_write_stops_the_run(unique):
+    recorder = Recorder(raise_on=3)
+    with pytest.raises(KeyboardInterrupt):
+        namedice.write(recorder, 10**7, seed=1, unique=unique, gender="mixed", given=2, surnames=2)
+    assert len(recorder.blocks) == 3
+    recorder = Recorder(raise_on=1, error=lambda: OSError(5, "gone"))
+    with pytest.raises(OSError, match="gone"):
+        namedice.write(recorder, 10**6, seed=1, unique=unique, given=2, surnames=2)
+    assert len(recorder.blocks) == 1
+
+
+def test_a_signal_stops_a_long_write():
+    # The blocks go through a pipe to a thread that sends SIGINT once it has
+    # read the first: only the writer's own check of signals can stop the
+    # run, as no Python code runs in the main thread meanwhile.
+    import functools
+    import threading
+    import types
+
+    read_end, write_end = os.pipe()
+    received = []
+
+    def drain():
+        while True:
+            data = os.read(read_end, 1 << 16)
+            if not data:
+                return
+            if not received:
+                os.kill(os.getpid(), signal.SIGINT)
+            received.append(len(data))
+
+    reader = threading.Thread(target=drain)
+    reader.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            pipe = types.SimpleNamespace(write=functools.partial(os.write, write_end))
+            namedice.write(pipe, 10**9, seed=1)
+    finally:
+        os.close(write_end)
+        reader.join()
+        os.close(read_end)
+    # 10**9 names are some 12 GB.
+    assert 0 < sum(received) < 10**9
+
+
+def test_short_writes_are_completed():
+    recorder = Recorder(at_most=1000)
+    namedice.write(recorder, 30000, seed=4, format="csv")
+    whole = io.BytesIO()
+    namedice.write(whole, 30000, seed=4, format="csv")
+    assert b"".join(recorder.blocks) == whole.getvalue()
+    assert max(len(block) for block in recorder.blocks) == 1000
+
+
+def test_name_values():
+    adam, conrad = namedice.names(2, seed=1)
+    assert (adam.given, adam.surnames, adam.gender) == (("Adam",), ("Kruger",), "male")
+    assert str(conrad) == "Conrad/Konrad Steinhoff"
+    assert repr(adam) == "Name(given=('Adam',), surnames=('Kruger',), gender='male')"
+    assert eval(repr(conrad).replace("Name", "dict")) == {
+        "given": ("Conrad/Konrad",), "surnames": ("Steinhoff",), "gender": "male"}
+    again = namedice.names(1, seed=1)[0]
+    assert adam == again and hash(adam) == hash(again) and adam is not again
+    assert adam != conrad and not (adam == conrad)
+    assert adam != "Adam Kruger" and adam != None  # noqa: E711
+    # Equal when they read the same, whatever the spelling asked for.
+    plain = namedice.names(2, seed=1, plain=True)
+    assert plain[0] == adam and hash(plain[0]) == hash(adam)
+    assert plain[1] != conrad and str(plain[1]) == "Conrad Steinhoff"
+    assert len({adam, again, plain[0], conrad, plain[1]}) == 3
+    with pytest.raises(AttributeError):
+        adam.given = ("Bert",)
+    with pytest.raises(TypeError):
+        namedice.Name()
+
+
+@pytest.mark.parametrize("gender", GENDERS)
+def test_name_parts_and_gender(gender):
+    for name in namedice.names(200, seed=5, given=2, surnames=3, gender=gender):
+        expected = {"mixed": ("male", "female"), "none": ("none",)}.get(gender, (gender,))
+        assert name.gender in expected
+        assert len(name.given) == (0 if gender == "none" else 2)
+        assert len(name.surnames) == 3
+        assert str(name) == " ".join(name.given + name.surnames)
+    empty = namedice.names(1, seed=5, surnames=0)[0]
+    assert (empty.given, empty.surnames, str(empty)) == ((), (), "")
+
+
+def test_german_spelling_is_utf8():
+    name = namedice.names(1, seed=1, spelling="german")[0]
+    assert str(name) == "Adam Krüger" and name.spelling == "german"
+    out = io.BytesIO()
+    namedice.write(out, 1, seed=1, spelling="german")
+    assert out.getvalue() == "Adam Krüger \n".encode()
+
+
+def test_every_public_name_has_a_docstring():
+    assert "seed" in namedice.__doc__ and "every later version" in namedice.__doc__
+    for name in namedice.__all__:
+        if name != "__version__":
+            assert getattr(namedice, name).__doc__, name
+    for member in ("given", "surnames", "gender"):
+        assert getattr(namedice.Name, member).__doc__
+
+
+def test_typed_use_passes_mypy_strict(tmp_path):
+    example = pathlib.Path(__file__).with_name("typed_example.py")
+    done = subprocess.run(
+        [sys.executable, "-m", "mypy", "--strict", "--no-incremental",
+         "--cache-dir", str(tmp_path), str(example)],
+        capture_output=True, text=True, cwd=tmp_path, check=False,
+    )
+    assert done.returncode == 0, done.stdout + done.stderr
+    wrong = tmp_path / "wrong.py"
+    wrong.write_text("import namedice\nx: int = namedice.names(1)[0].given\n")
+    done = subprocess.run(
+        [sys.executable, "-m", "mypy", "--strict", "--no-incremental",
+         "--cache-dir", str(tmp_path), str(wrong)],
+        capture_output=True, text=True, cwd=tmp_path, check=False,
+    )
+    assert done.returncode == 1 and "Incompatible types" in done.stdout
