@@ -38,13 +38,16 @@ from __future__ import annotations
 
 import operator
 import os
-from typing import IO, Iterable, Iterator, List, Optional, Union
+import errno as _errno
+import io as _io
+from typing import Callable, Iterable, Iterator, List, Literal, Optional, Protocol, Union
 
 from namedice import _namedice
 from namedice._namedice import Name
 
 __all__ = [
     "Name",
+    "Writable",
     "__version__",
     "distinct_count",
     "iter_names",
@@ -55,6 +58,19 @@ __all__ = [
 ]
 
 __version__: str = _namedice.version()
+
+# The values the settings take, for type checkers.
+Gender = Literal["male", "female", "mixed", "none"]
+Spelling = Literal["listed", "plain", "german"]
+Format = Literal["text", "tsv", "csv", "jsonl"]
+
+
+class Writable(Protocol):
+    """What write() writes to: anything with a write method that takes
+    bytes (a file opened "wb", io.BytesIO, gzip.open(..., "wb"), ...)."""
+
+    def write(self, data: bytes, /) -> object:
+        ...
 
 _GENDERS = {"male": 0, "female": 1, "none": 2, "mixed": 3}
 _SPELLINGS = {"listed": 0, "plain": 1, "german": 2}
@@ -130,9 +146,9 @@ def names(
     seed: Optional[int] = None,
     given: int = 1,
     surnames: int = 1,
-    gender: str = "male",
+    gender: Gender = "male",
     plain: bool = False,
-    spelling: Optional[str] = None,
+    spelling: Optional[Spelling] = None,
     unique: bool = False,
     skip: int = 0,
 ) -> List[Name]:
@@ -158,9 +174,9 @@ def iter_names(
     seed: Optional[int] = None,
     given: int = 1,
     surnames: int = 1,
-    gender: str = "male",
+    gender: Gender = "male",
     plain: bool = False,
-    spelling: Optional[str] = None,
+    spelling: Optional[Spelling] = None,
     unique: bool = False,
     skip: int = 0,
 ) -> Iterator[Name]:
@@ -230,9 +246,9 @@ def record(
     seed: int,
     given: int = 1,
     surnames: int = 1,
-    gender: str = "male",
+    gender: Gender = "male",
     plain: bool = False,
-    spelling: Optional[str] = None,
+    spelling: Optional[Spelling] = None,
     unique: bool = False,
 ) -> Name:
     """Record k (from 0) of the stream of `seed`: names(1, skip=k, ...)[0].
@@ -254,9 +270,9 @@ def records(
     seed: int,
     given: int = 1,
     surnames: int = 1,
-    gender: str = "male",
+    gender: Gender = "male",
     plain: bool = False,
-    spelling: Optional[str] = None,
+    spelling: Optional[Spelling] = None,
     unique: bool = False,
 ) -> List[Name]:
     """record(k) for every k of `ks`, in their order, in one call.
@@ -269,23 +285,29 @@ def records(
     shape = _shape(gender, given, surnames)
     form = _form(plain, spelling)
     unique = _flag("unique", unique)
+    try:
+        iter(ks)
+    except TypeError:
+        raise TypeError(
+            f"ks must be an iterable of whole numbers, not {type(ks).__name__}"
+        ) from None
     # Each index is checked as the extension takes it.
     return _namedice.records(ks, seed, *shape, form, unique)
 
 
 def write(
-    file: Union[IO[bytes], str, "os.PathLike[str]"],
+    file: Union[Writable, str, "os.PathLike[str]"],
     count: int,
     *,
     seed: Optional[int] = None,
     given: int = 1,
     surnames: int = 1,
-    gender: str = "male",
+    gender: Gender = "male",
     plain: bool = False,
-    spelling: Optional[str] = None,
+    spelling: Optional[Spelling] = None,
     unique: bool = False,
     skip: int = 0,
-    format: str = "text",
+    format: Format = "text",
     header: bool = False,
 ) -> None:
     """Writes `count` names exactly as the namedice program prints them.
@@ -310,6 +332,9 @@ def write(
         raise ValueError(
             f"header=True needs format 'tsv' or 'csv'; not {format!r}"
         )
+    if unique:
+        # Refused before a path is opened, which would empty the file.
+        _namedice.check_unique(*shape, form, skip, count)
     arguments = (count, seed, *shape, form, kind, header, unique, skip)
     if isinstance(file, (str, os.PathLike)):
         with open(file, "wb") as opened:
@@ -320,20 +345,36 @@ def write(
         raise TypeError(
             f"file must be a path or have a write method, not {type(file).__name__}"
         )
+    if isinstance(file, _io.RawIOBase):
+        write_method = _raw_writer(file)
     _namedice.write(write_method, *arguments)
+
+
+def _raw_writer(file: _io.RawIOBase) -> Callable[[bytes], int]:
+    # A raw file that would block returns None, where a buffered one raises
+    # BlockingIOError: raise it here too, rather than lose the block.
+    def write(data: bytes) -> int:
+        took = file.write(data)
+        if took is None:
+            raise BlockingIOError(_errno.EAGAIN, "write() would block")
+        return took
+
+    return write
 
 
 def distinct_count(
     *,
     given: int = 1,
     surnames: int = 1,
-    gender: str = "male",
-    spelling: str = "listed",
+    gender: Gender = "male",
+    spelling: Spelling = "listed",
 ) -> Optional[int]:
     """How many distinct names the settings have, as written in `spelling`.
 
     Entries that read the same count once. None for shapes whose names can
-    reach the length limit (too many to count, more than 10**12).
+    reach the length limit (too many to count, more than 10**12). A count
+    past 2**64 - 1 (-s8 without given names, say) is given as 2**64 - 1, as
+    the library gives it.
     """
     shape = _shape(gender, given, surnames)
     form = _choice("spelling", spelling, _SPELLINGS)

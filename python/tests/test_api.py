@@ -133,6 +133,7 @@ BAD_CALLS = [
     ("record", (271,), {"seed": 1, "gender": "none", "unique": True}, ValueError, "271 distinct names"),
     ("records", ([1, -1],), {"seed": 1}, ValueError, "ks"),
     ("records", ([1, "a"],), {"seed": 1}, TypeError, "ks"),
+    ("records", (5,), {"seed": 1}, TypeError, "ks must be an iterable"),
     ("records", ([2**64 - 1],), {"seed": 1, "unique": True}, ValueError, "18446744073709551615"),
     ("records", ([3, 271],), {"seed": 1, "gender": "none", "unique": True}, ValueError, "271 distinct names"),
     ("distinct_count", (), {"spelling": "x"}, ValueError, "spelling"),
@@ -153,6 +154,42 @@ def test_a_closed_file_is_refused():
     closed.close()
     with pytest.raises(ValueError, match="closed"):
         namedice.write(closed, 10, seed=1)
+
+
+def test_a_refused_unique_write_leaves_the_file_as_it_was(tmp_path):
+    path = tmp_path / "kept.txt"
+    path.write_bytes(b"precious\n")
+    with pytest.raises(ValueError, match="271 distinct names"):
+        namedice.write(path, 300, seed=1, gender="none", unique=True)
+    assert path.read_bytes() == b"precious\n"
+
+
+class TakesNothing:
+    def write(self, data):
+        return 0
+
+
+def test_a_file_that_takes_nothing_raises_instead_of_losing_names():
+    with pytest.raises(OSError, match="took none"):
+        namedice.write(TakesNothing(), 10, seed=1)
+
+
+def test_a_raw_file_that_would_block_raises_blocking_io_error():
+    reader, writer = os.pipe()
+    os.set_blocking(writer, False)
+    try:
+        with open(writer, "wb", buffering=0) as raw, pytest.raises(BlockingIOError):
+            namedice.write(raw, 100000, seed=1)  # far more than a pipe holds
+    finally:
+        os.close(reader)
+
+
+def test_names_copy_as_themselves():
+    import copy
+
+    name = namedice.names(1, seed=1)[0]
+    assert copy.copy(name) is name
+    assert copy.deepcopy([name]) == [name]
 
 
 def test_a_read_only_file_raises_its_error(tmp_path):

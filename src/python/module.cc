@@ -529,8 +529,14 @@ class PythonSink {
         return;
       }
       const auto took = result.cast<std::size_t>();
-      if (took == 0 || took >= bytes.size() - written) {
+      if (took >= bytes.size() - written) {
         return;
+      }
+      if (took == 0) {
+        // Asked again, it would take none again: the block would be lost.
+        PyErr_SetString(PyExc_OSError,
+                        "file.write() took none of the bytes it was given");
+        throw py::error_already_set();
       }
       written += took;
       data = py::bytes(bytes.data() + written, bytes.size() - written);
@@ -625,6 +631,12 @@ PyObject* name_compare(PyObject* a, PyObject* b, int op) {
   const bool equal = name_in(a) == name_in(b);
   return PyBool_FromLong((op == Py_EQ) == equal ? 1 : 0);
 }
+// A Name is a value no call changes: a copy is the name itself.
+PyObject* name_copy(PyObject* self, PyObject* /*unused*/) {
+  Py_INCREF(self);
+  return self;
+}
+
 void name_dealloc(PyObject* self) {
   PyTypeObject* type = Py_TYPE(self);
   PyObject_Free(self);
@@ -643,7 +655,13 @@ PyTypeObject* make_name_type() {
       {"spelling", name_spelling, nullptr,
        "The spelling of its texts: 'listed', 'plain' or 'german'.", nullptr},
       {nullptr, nullptr, nullptr, nullptr, nullptr}};
+  static PyMethodDef methods[] = {
+      {"__copy__", name_copy, METH_NOARGS,
+       "The name itself: names are values."},
+      {"__deepcopy__", name_copy, METH_O, "The name itself: names are values."},
+      {nullptr, nullptr, 0, nullptr}};
   static PyType_Slot slots[] = {
+      {Py_tp_methods, methods},
       {Py_tp_doc,
        const_cast<char*>("One name: its given names and surnames, as texts of "
                          "the built-in lists in the spelling it was rolled in. "
