@@ -637,11 +637,7 @@ PyObject* name_copy(PyObject* self, PyObject* /*unused*/) {
   return self;
 }
 
-void name_dealloc(PyObject* self) {
-  PyTypeObject* type = Py_TYPE(self);
-  PyObject_Free(self);
-  Py_DECREF(type);  // instances of a heap type hold it
-}
+void name_dealloc(PyObject* self) { PyObject_Free(self); }
 
 PyTypeObject* make_name_type() {
   static PyGetSetDef getset[] = {
@@ -660,30 +656,28 @@ PyTypeObject* make_name_type() {
        "The name itself: names are values."},
       {"__deepcopy__", name_copy, METH_O, "The name itself: names are values."},
       {nullptr, nullptr, 0, nullptr}};
-  static PyType_Slot slots[] = {
-      {Py_tp_methods, methods},
-      {Py_tp_doc,
-       const_cast<char*>("One name: its given names and surnames, as texts of "
-                         "the built-in lists in the spelling it was rolled in. "
-                         "str() joins the parts by single spaces; names are "
-                         "equal, and hash alike, when they read the same.")},
-      {Py_tp_getset, getset},
-      {Py_tp_str, reinterpret_cast<void*>(name_str)},
-      {Py_tp_repr, reinterpret_cast<void*>(name_repr)},
-      {Py_tp_hash, reinterpret_cast<void*>(name_hash)},
-      {Py_tp_richcompare, reinterpret_cast<void*>(name_compare)},
-      {Py_tp_dealloc, reinterpret_cast<void*>(name_dealloc)},
-      {0, nullptr}};
-  static PyType_Spec spec = {"namedice.Name",
-                             static_cast<int>(sizeof(NameObject)), 0,
-                             Py_TPFLAGS_DEFAULT | Py_TPFLAGS_IMMUTABLETYPE |
-                                 Py_TPFLAGS_DISALLOW_INSTANTIATION,
-                             slots};
-  PyObject* type = PyType_FromSpec(&spec);
-  if (type == nullptr) {
+  // A static type: Python cannot make one (no tp_new), nor change it.
+  static PyTypeObject type{};
+  Py_SET_REFCNT(reinterpret_cast<PyObject*>(&type), 1);
+  type.tp_name = "namedice.Name";
+  type.tp_basicsize = static_cast<Py_ssize_t>(sizeof(NameObject));
+  type.tp_flags = Py_TPFLAGS_DEFAULT;
+  type.tp_doc =
+      "One name: its given names and surnames, as texts of the built-in "
+      "lists in the spelling it was rolled in. str() joins the parts by "
+      "single spaces; names are equal, and hash alike, when they read the "
+      "same.";
+  type.tp_methods = methods;
+  type.tp_getset = getset;
+  type.tp_str = name_str;
+  type.tp_repr = name_repr;
+  type.tp_hash = name_hash;
+  type.tp_richcompare = name_compare;
+  type.tp_dealloc = name_dealloc;
+  if (PyType_Ready(&type) != 0) {
     throw py::error_already_set();
   }
-  return reinterpret_cast<PyTypeObject*>(type);
+  return &type;
 }
 
 }  // namespace
