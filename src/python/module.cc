@@ -104,24 +104,20 @@ std::string joined(const Name& name) {
 
 // A hash of what the name reads, so that names that are == hash alike
 // whatever their form: FNV-1a over the texts, each ended by a 0 byte and
-// the given names by a 1 byte.
+// each list of them by a 1 byte.
 std::size_t hash_of(const Name& name) {
   std::uint64_t hash = 0xCBF29CE484222325U;
   const auto add = [&hash](unsigned char byte) {
     hash = (hash ^ byte) * 0x100000001B3U;
   };
-  for (const std::string_view part : name.given()) {
-    for (const char c : part) {
-      add(static_cast<unsigned char>(c));
+  for (const Name::Parts& parts : {name.given(), name.surnames()}) {
+    for (const std::string_view part : parts) {
+      for (const char c : part) {
+        add(static_cast<unsigned char>(c));
+      }
+      add(0);
     }
-    add(0);
-  }
-  add(1);
-  for (const std::string_view part : name.surnames()) {
-    for (const char c : part) {
-      add(static_cast<unsigned char>(c));
-    }
-    add(0);
+    add(1);
   }
   return static_cast<std::size_t>(hash);
 }
@@ -149,26 +145,10 @@ const char* form_word(Form form) {
 }
 
 std::string repr_of(const Name& name) {
-  const auto parts = [](const Name::Parts& list) {
-    std::string text = "(";
-    for (const std::string_view part : list) {
-      text += py::repr(texts->of(part)).cast<std::string>();
-      text += ", ";
-    }
-    if (list.size() > 1) {
-      text.resize(text.size() - 1);
-      text.back() = ')';
-    } else {
-      text += ")";
-      if (list.size() == 1) {
-        text.erase(text.size() - 2, 1);
-      }
-    }
-    return text;
-  };
-  return "Name(given=" + parts(name.given()) +
-         ", surnames=" + parts(name.surnames()) + ", gender='" +
-         gender_word(name.gender()) + "')";
+  return "Name(given=" + py::repr(tuple_of(name.given())).cast<std::string>() +
+         ", surnames=" +
+         py::repr(tuple_of(name.surnames())).cast<std::string>() +
+         ", gender='" + gender_word(name.gender()) + "')";
 }
 
 // namedice.Name: a CPython type of its own that holds the library's Name
