@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,19 +21,21 @@ namespace {
 
 constexpr std::uint64_t LINES_PER_ITERATION = 1 << 20;
 
-void BM_ComposeName(benchmark::State& state) {
-  const auto given_count = static_cast<std::int32_t>(state.range(0));
-  const auto surname_count = static_cast<std::int32_t>(state.range(1));
-  char storage[namedice::NAME_LINE_CAPACITY];
-  namedice::NameLine line{storage, 0};
+void BM_ComposeLine(benchmark::State& state) {
+  const namedice::LinePlan plan(
+      {namedice::Gender::male, static_cast<std::int32_t>(state.range(0)),
+       static_cast<std::int32_t>(state.range(1))},
+      namedice::Form::listed);
+  std::array<char, namedice::LINE_ROOM> line;
   namedice::Dice dice(1);
   for (auto _ : state) {
-    namedice::compose_name(dice, &line, 'M', given_count, surname_count);
+    benchmark::DoNotOptimize(namedice::compose_line(line.data(), dice, plan,
+                                                    namedice::Format::text));
     benchmark::DoNotOptimize(line);
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ComposeName)->Args({1, 1})->Args({3, 3});
+BENCHMARK(BM_ComposeLine)->Args({1, 1})->Args({3, 3});
 
 // A stream that discards everything, so that no device's cost is measured.
 std::FILE* open_sink() {
@@ -76,9 +79,9 @@ double mean_part(std::span<const std::string_view> list) {
 void BM_WriteNamesFloor(benchmark::State& state) {
   const auto length = static_cast<std::size_t>(std::lround(
       static_cast<double>(state.range(0)) *
-          mean_part(namedice::male_first_names) +
-      static_cast<double>(state.range(1)) * mean_part(namedice::sur_names)));
-  char line[namedice::NAME_LINE_CAPACITY + namedice::NAME_SLOT_SIZE];
+          mean_part(namedice::male_given_names) +
+      static_cast<double>(state.range(1)) * mean_part(namedice::surnames)));
+  char line[namedice::NAME_LINE_MAX + 2 * namedice::NAME_SLOT_SIZE];
   std::memset(line, 'x', sizeof line);
   line[length - 1] = '\n';
   std::FILE* sink = open_sink();

@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  if (!write_list(folder + "/given.txt", namedice::male_first_names) ||
-      !write_list(folder + "/surnames.txt", namedice::sur_names)) {
+  if (!write_list(folder + "/given.txt", namedice::male_given_names) ||
+      !write_list(folder + "/surnames.txt", namedice::surnames)) {
     (void)std::fprintf(stderr, "write_lists: cannot write to %s\n", argv[1]);
     return 1;
   }

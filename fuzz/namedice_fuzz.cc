@@ -5,8 +5,8 @@
 // bulk call (write_distinct_names() with --unique), after --skip, and every
 // line is checked against a plain restatement of the rules in the shape
 // that -g and --gender ask for and the style that --format and --spelling
-// (or --plain) ask for, and in the default style also against
-// compose_name(), which takes no fast path.
+// (or --plain) ask for; in the default style each line also ends in a
+// space and fits the longest line there can be.
 
 #include <algorithm>
 #include <cstddef>
@@ -133,21 +133,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                               long_options.style) == std::errc{},
         "the memory sink took every block", "");
 
-  // The run loop's fast paths against compose_name()'s general one, from the
-  // same rolls, and both against the plain model.
+  // The run loop's lines against the plain model, from the same rolls.
   const namedice::Style style = long_options.style;
   const bool listed_text = style.format == namedice::Format::text &&
                            style.form == namedice::Form::listed &&
                            shape.gender != namedice::Gender::mixed;
   const bool composes = options.given_count >= 1 && options.surname_count >= 1;
-  namedice::Dice general_dice(state);
   namedice::Dice model_dice(state);
   for (std::uint64_t i = 0; i < long_options.skip; ++i) {
     (void)model_parts(model_dice, shape);
-    (void)model_parts(general_dice, shape);
   }
-  char storage[namedice::NAME_LINE_CAPACITY];
-  namedice::NameLine general{storage, 0};
   std::size_t start = 0;
   std::int32_t lines = 0;
   for (std::size_t end = output.find('\n'); end != std::string::npos;
@@ -168,13 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     check(!line.empty() && line.back() == ' ', "a line ends in a space", line);
     check(line.size() <= namedice::NAME_LINE_MAX,
           "a line fits the longest line", line);
-    const char letter = shape.gender == namedice::Gender::male     ? 'M'
-                        : shape.gender == namedice::Gender::female ? 'F'
-                                                                   : 'x';
-    namedice::compose_name(general_dice, &general, letter, options.given_count,
-                           options.surname_count);
-    check(line == general.view(), "the run loop composes as compose_name()",
-          line);
   }
   check(start == output.size(), "the output ends with a newline", "");
   check(lines == std::max(options.name_count, 0), "one line per name", "");

@@ -28,6 +28,7 @@
 #include "driver/warnings.h"
 #include "namedice/namedice.h"
 #include "names/names.h"
+#include "support/name_model.h"
 #include "support/streams.h"
 #include "support/subprocess.h"
 
@@ -127,18 +128,16 @@ std::string usage_text(const char* program_name) {
   return stream.contents();
 }
 
-// What a run with `argv` prints when the clock reads `seconds`: the lines of
-// one line buffer, composed anew for each requested name.
+// What a run with `argv` prints when the clock reads `seconds`, by the
+// model: a line composed anew for each requested name.
 std::string expected_output(std::time_t seconds,
                             const std::vector<std::string>& argv) {
   NameOptions options;
-  char storage[namedice::NAME_LINE_CAPACITY];
-  namedice::NameLine line{storage, 0};
   namedice::Dice dice(namedice::seed_from_time(seconds));
   const auto next_line = [&] {
-    namedice::compose_name(dice, &line, options.gender, options.given_count,
-                           options.surname_count);
-    return std::string(line.view()) + '\n';
+    const namedice::Shape shape = shape_of(options);
+    const bool refused = shape.given_count < 1 || shape.surname_count < 1;
+    return model_styled_line(model_parts(dice, shape), {}, refused) + '\n';
   };
   if (argv.size() <= 1) {
     return usage_text(argv.empty() ? nullptr : argv[0].c_str()) + next_line();

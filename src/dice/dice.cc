@@ -1,3 +1,6 @@
+// The clock's seed: Dice::from_clock(), from time() or, in WebAssembly,
+// from JavaScript's clock.
+
 #include "dice/dice.h"
 
 #if defined(__EMSCRIPTEN__)

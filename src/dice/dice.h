@@ -1,5 +1,6 @@
-// The dice as the name lists roll them, and the program's names for its one
-// generator. The generator itself is namedice::Dice, of the public header.
+// The dice as the name lists roll them: dice of a size fixed at compile time,
+// and the clock's seed. The generator itself is namedice::Dice, of the public
+// header.
 
 #ifndef NAMEDICE_DICE_DICE_H_
 #define NAMEDICE_DICE_DICE_H_
@@ -36,20 +37,10 @@ constexpr std::uint32_t seed_from_time(std::time_t seconds) {
   return static_cast<std::uint32_t>(seconds);
 }
 
-// The program's names for its generator, over the one Dice a run owns.
-
-// A generator seeded from the clock.
+// A generator seeded from the clock: the program's one Dice.
 inline Dice seed_dice() { return Dice::from_clock(); }
 
-// The next draw, 0 to 32767.
-inline std::uint16_t dice_draw(Dice& dice) { return dice.draw(); }
-
-// A face from 1 to `sides`, or 0 without a draw for 0 sides.
-inline std::uint16_t roll_die(Dice& dice, std::uint16_t sides) {
-  return dice.roll(sides);
-}
-
-// The same for a die whose size is known at compile time.
+// A face from 1 to `sides` for a die whose size is known at compile time.
 template <std::uint16_t sides>
 std::uint16_t roll_die(Dice& dice) {
   return DIE_FACES<sides>[dice.draw()];

@@ -1,3 +1,6 @@
+// Tests of the generator: its draws, its dice and their faces, its
+// jump-ahead and its seeds.
+
 #include "dice/dice.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +23,7 @@ std::vector<std::uint16_t> draws_from(Dice& dice, int count) {
   std::vector<std::uint16_t> draws;
   draws.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    draws.push_back(namedice::dice_draw(dice));
+    draws.push_back(dice.draw());
   }
   return draws;
 }
@@ -40,7 +43,7 @@ TEST(DiceDraw, FollowsTheGeneratorFromKnownStates) {
 TEST(RollDie, FirstRollFromStateOnePicksTheFirstFace) {
   for (const std::uint16_t sides : {std::uint16_t{100}, std::uint16_t{272}}) {
     Dice dice(1);
-    EXPECT_EQ(namedice::roll_die(dice, sides), 1) << "sides " << sides;
+    EXPECT_EQ(dice.roll(sides), 1) << "sides " << sides;
   }
 }
 
@@ -48,14 +51,14 @@ TEST(RollDie, SmallDiceAndTheDrawsTheyUse) {
   Dice rolled(1);
   Dice drawn(1);
   for (int i = 0; i < 1000; ++i) {
-    ASSERT_EQ(namedice::roll_die(rolled, 1), 1);
-    namedice::dice_draw(drawn);
+    ASSERT_EQ(rolled.roll(1), 1);
+    drawn.draw();
   }
-  EXPECT_EQ(rolled, drawn) << "roll_die(1) must use one draw a roll";
+  EXPECT_EQ(rolled, drawn) << "roll(1) must use one draw a roll";
 
   Dice seven(7);
-  EXPECT_EQ(namedice::roll_die(seven, 0), 0);
-  EXPECT_EQ(seven, Dice(7)) << "roll_die(0) must not draw";
+  EXPECT_EQ(seven.roll(0), 0);
+  EXPECT_EQ(seven, Dice(7)) << "roll(0) must not draw";
 }
 
 // Every draw value, fed through the die one by one: face 1 takes draws 0 and 1
@@ -71,7 +74,7 @@ TEST(RollDie, SpreadsEveryDrawOverTheFaces) {
     int previous = 1;
     for (std::uint32_t draw = 0; draw < DRAW_RANGE; ++draw) {
       Dice dice = dice_before_draw(draw);
-      const int face = namedice::roll_die(dice, c.sides);
+      const int face = dice.roll(c.sides);
       ASSERT_GE(face, previous) << "sides " << c.sides << " draw " << draw;
       ASSERT_LE(face, c.sides);
       previous = face;

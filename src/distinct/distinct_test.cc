@@ -1,3 +1,6 @@
+// Tests of distinct names: line codes, the count of a shape's distinct
+// names, and runs that take only new lines, told apart exactly.
+
 #include "distinct/distinct.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The argument scans: counts read as atoi reads them, the short options,
+// and the long options with their values.
+
 #include "driver/options.h"
 
 #include <algorithm>

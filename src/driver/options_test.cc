@@ -1,3 +1,5 @@
+// Tests of the argument scans, short and long.
+
 #include "driver/options.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// What a run prints: the usage, help and version texts, the names, with
+// --unique the distinct names and why a run could not give them, and the
+// notice before a slow skip.
+
 #include "driver/run.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Tests of what a run prints, written to streams in memory.
+
 #include "driver/run.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 
 #include "dice/dice.h"
 #include "names/names.h"
+#include "support/name_model.h"
 #include "support/streams.h"
 
 namespace {
@@ -151,10 +154,10 @@ TEST(PrintNames, OneFreshLinePerName) {
   Dice dice(1);
   std::string expected;
   for (int i = 0; i < 3; ++i) {
-    char storage[namedice::NAME_LINE_CAPACITY];
-    namedice::NameLine line{storage, 0};
-    namedice::compose_name(dice, &line, 'f', 2, 1);
-    expected += std::string(line.view()) + '\n';
+    expected +=
+        model_styled_line(model_parts(dice, {namedice::Gender::female, 2, 1}),
+                          {}, false) +
+        '\n';
   }
   EXPECT_EQ(names_for(1, {3, 2, 1, 'f'}), expected);
 }

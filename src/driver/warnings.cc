@@ -1,3 +1,6 @@
+// Warnings about the command line: each argument that has no effect or is
+// read other than as written, and the fix where there is one.
+
 #include "driver/warnings.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Tests of the warnings about the command line and their suggestions.
+
 #include "driver/warnings.h"
 
 #include <gtest/gtest.h>

@@ -45,7 +45,7 @@ const std::string_view* const german_texts = german_table.data();
 // Fills a Name.
 class NameAccess {
  public:
-  static_assert(Name::MALE_NAMES == MALE_FIRST_NAMES_SIZE);
+  static_assert(Name::MALE_NAMES == MALE_GIVEN_NAMES_SIZE);
   static_assert(Name::PLACE_SIZE == sizeof(std::uint16_t));
 
   // A name whose parts are to be rolled.

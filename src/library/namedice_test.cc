@@ -254,8 +254,8 @@ TEST(RollName, GivesTheModelsParts) {
           return model_text(entry, form);
         };
         ASSERT_EQ(name.given().size(), parts.given.size());
-        ASSERT_EQ(name.surnames().size(), parts.sur.size());
-        ASSERT_LE(parts.given.size() + parts.sur.size(),
+        ASSERT_EQ(name.surnames().size(), parts.surnames.size());
+        ASSERT_LE(parts.given.size() + parts.surnames.size(),
                   namedice::MAX_NAME_PARTS);
         const auto same = [&shown](std::string_view part,
                                    std::string_view listed) {
@@ -264,7 +264,8 @@ TEST(RollName, GivesTheModelsParts) {
         ASSERT_TRUE(std::equal(name.given().begin(), name.given().end(),
                                parts.given.begin(), parts.given.end(), same));
         ASSERT_TRUE(std::equal(name.surnames().begin(), name.surnames().end(),
-                               parts.sur.begin(), parts.sur.end(), same));
+                               parts.surnames.begin(), parts.surnames.end(),
+                               same));
         EXPECT_EQ(name.empty(), shape.given_count < 1);
       }
     }
@@ -589,12 +590,12 @@ TEST(DistinctNames, CountsNamesThatReadDifferently) {
     };
     std::vector<std::string> given;
     if (gender == Gender::male || gender == Gender::mixed) {
-      for (std::string_view entry : namedice::male_first_names) {
+      for (std::string_view entry : namedice::male_given_names) {
         given.push_back(text(entry) + ' ');
       }
     }
     if (gender == Gender::female || gender == Gender::mixed) {
-      for (std::string_view entry : namedice::female_first_names) {
+      for (std::string_view entry : namedice::female_given_names) {
         given.push_back(text(entry) + ' ');
       }
     }
@@ -603,7 +604,7 @@ TEST(DistinctNames, CountsNamesThatReadDifferently) {
     }
     std::set<std::string> lines;
     for (const std::string& first : given) {
-      for (std::string_view surname : namedice::sur_names) {
+      for (std::string_view surname : namedice::surnames) {
         lines.insert(first + text(surname));
       }
     }

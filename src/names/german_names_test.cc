@@ -1,3 +1,5 @@
+// Tests of the German forms of the entries.
+
 #include "names/german_names.h"
 
 #include <gtest/gtest.h>

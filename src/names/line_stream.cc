@@ -23,11 +23,11 @@ constexpr std::array<std::uint8_t, DRAW_RANGE> spaced_lengths() {
 static_assert(LONGEST_NAME + 1 <= UINT8_MAX);
 
 constexpr std::array<std::uint8_t, DRAW_RANGE> MALE_LENGTHS =
-    spaced_lengths<MALE_START, MALE_FIRST_NAMES_SIZE>();
+    spaced_lengths<MALE_START, MALE_GIVEN_NAMES_SIZE>();
 constexpr std::array<std::uint8_t, DRAW_RANGE> FEMALE_LENGTHS =
-    spaced_lengths<FEMALE_START, FEMALE_FIRST_NAMES_SIZE>();
+    spaced_lengths<FEMALE_START, FEMALE_GIVEN_NAMES_SIZE>();
 constexpr std::array<std::uint8_t, DRAW_RANGE> SURNAME_LENGTHS =
-    spaced_lengths<SURNAMES_START, SUR_NAMES_SIZE>();
+    spaced_lengths<SURNAMES_START, SURNAMES_SIZE>();
 
 // Lines a skip rolls one by one before it looks for the cycle: below this
 // the table costs more than the lines.
@@ -46,7 +46,7 @@ std::optional<std::uint64_t> stream_period(const LinePlan& plan) noexcept {
 }
 
 void step_line(Dice& dice, const LinePlan& plan) noexcept {
-  static_assert(FEMALE_START == MALE_START + MALE_FIRST_NAMES_SIZE);
+  static_assert(FEMALE_START == MALE_START + MALE_GIVEN_NAMES_SIZE);
   const std::uint8_t* given = plan.given_start == FEMALE_START
                                   ? FEMALE_LENGTHS.data()
                                   : MALE_LENGTHS.data();

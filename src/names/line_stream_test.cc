@@ -1,3 +1,5 @@
+// Tests of the stream of a shape's lines: its period, skips and cycles.
+
 #include "names/line_stream.h"
 
 #include <gtest/gtest.h>

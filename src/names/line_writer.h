@@ -21,7 +21,7 @@
 
 namespace namedice {
 
-static_assert(MALE_FIRST_NAMES_SIZE == FEMALE_FIRST_NAMES_SIZE,
+static_assert(MALE_GIVEN_NAMES_SIZE == FEMALE_GIVEN_NAMES_SIZE,
               "one die serves both lists of given names");
 
 using Slots = TableSlots<name_table.size()>;
@@ -199,7 +199,7 @@ char* write_run(char* out, std::uint64_t count, Dice& dice,
     std::size_t length = 0;
     for (std::int32_t i = 0;
          i < given_count && (!limit_test || length <= NAME_LINE_LIMIT); ++i) {
-      const std::size_t entry = roll_entry<MALE_FIRST_NAMES_SIZE>(local);
+      const std::size_t entry = roll_entry<MALE_GIVEN_NAMES_SIZE>(local);
       line.part(slots + given, entry);
       if (any_quoted) {
         line.quote(quoted[given + entry]);
@@ -212,7 +212,7 @@ char* write_run(char* out, std::uint64_t count, Dice& dice,
     line.between();
     for (std::int32_t i = 0;
          i < surname_count && (!limit_test || length <= NAME_LINE_LIMIT); ++i) {
-      const std::size_t entry = roll_entry<SUR_NAMES_SIZE>(local);
+      const std::size_t entry = roll_entry<SURNAMES_SIZE>(local);
       line.part(slots + SURNAMES_START, entry);
       if (any_quoted) {
         line.quote(quoted[SURNAMES_START + entry]);
@@ -249,9 +249,9 @@ struct Longest {
 template <Format format>
 constexpr Longest longest_of(const Slots& table) {
   const auto& slots = table.template in<format>();
-  return {longest_slot(slots, MALE_START, MALE_FIRST_NAMES_SIZE),
-          longest_slot(slots, FEMALE_START, FEMALE_FIRST_NAMES_SIZE),
-          longest_slot(slots, SURNAMES_START, SUR_NAMES_SIZE)};
+  return {longest_slot(slots, MALE_START, MALE_GIVEN_NAMES_SIZE),
+          longest_slot(slots, FEMALE_START, FEMALE_GIVEN_NAMES_SIZE),
+          longest_slot(slots, SURNAMES_START, SURNAMES_SIZE)};
 }
 
 constexpr std::array<Longest, 4> longest_in(const Slots& table) {

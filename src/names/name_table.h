@@ -15,15 +15,15 @@
 
 namespace namedice {
 
-inline constexpr std::size_t MALE_FIRST_NAMES_SIZE = 100;
-inline constexpr std::size_t FEMALE_FIRST_NAMES_SIZE = 100;
-inline constexpr std::size_t SUR_NAMES_SIZE = 272;
+inline constexpr std::size_t MALE_GIVEN_NAMES_SIZE = 100;
+inline constexpr std::size_t FEMALE_GIVEN_NAMES_SIZE = 100;
+inline constexpr std::size_t SURNAMES_SIZE = 272;
 
 // Positions 0-99 male given names, 100-199 female given names, 200-471
 // surnames.
-inline constexpr std::array<std::string_view, MALE_FIRST_NAMES_SIZE +
-                                                  FEMALE_FIRST_NAMES_SIZE +
-                                                  SUR_NAMES_SIZE>
+inline constexpr std::array<std::string_view, MALE_GIVEN_NAMES_SIZE +
+                                                  FEMALE_GIVEN_NAMES_SIZE +
+                                                  SURNAMES_SIZE>
     name_table = {
         // clang-format off
         // male given names
@@ -80,14 +80,14 @@ inline constexpr std::array<std::string_view, MALE_FIRST_NAMES_SIZE +
         // clang-format on
 };
 
-inline constexpr std::span<const std::string_view, MALE_FIRST_NAMES_SIZE>
-    male_first_names{name_table.data(), MALE_FIRST_NAMES_SIZE};
-inline constexpr std::span<const std::string_view, FEMALE_FIRST_NAMES_SIZE>
-    female_first_names{name_table.data() + MALE_FIRST_NAMES_SIZE,
-                       FEMALE_FIRST_NAMES_SIZE};
-inline constexpr std::span<const std::string_view, SUR_NAMES_SIZE> sur_names{
-    name_table.data() + MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE,
-    SUR_NAMES_SIZE};
+inline constexpr std::span<const std::string_view, MALE_GIVEN_NAMES_SIZE>
+    male_given_names{name_table.data(), MALE_GIVEN_NAMES_SIZE};
+inline constexpr std::span<const std::string_view, FEMALE_GIVEN_NAMES_SIZE>
+    female_given_names{name_table.data() + MALE_GIVEN_NAMES_SIZE,
+                       FEMALE_GIVEN_NAMES_SIZE};
+inline constexpr std::span<const std::string_view, SURNAMES_SIZE> surnames{
+    name_table.data() + MALE_GIVEN_NAMES_SIZE + FEMALE_GIVEN_NAMES_SIZE,
+    SURNAMES_SIZE};
 
 // The length of the longest entry of any list, and of the shortest. (Loops,
 // not std::ranges::max and min, which the libc++ of Debian's Emscripten

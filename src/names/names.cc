@@ -133,19 +133,4 @@ PartCounts roll_place_bytes(Dice& dice, const Shape& shape, Form form,
   return roll_places<false>(dice, plan, place_putter(places));
 }
 
-void compose_name(Dice& dice, NameLine* name_line, char gender,
-                  std::int32_t given_count,
-                  std::int32_t surname_count) noexcept {
-  if (name_line == nullptr || given_count < 1 || surname_count < 1) {
-    return;
-  }
-  // One line of the run loop's, and its newline, fit the line's storage.
-  static_assert(NAME_LINE_MAX + 1 <= NAME_LINE_CAPACITY);
-  const LinePlan plan({gender_of_letter(gender), given_count, surname_count},
-                      Form::listed);
-  const char* const end =
-      write_lines(name_line->text, 1, dice, plan, Format::text);
-  name_line->length = static_cast<std::size_t>(end - 1 - name_line->text);
-}
-
 }  // namespace namedice

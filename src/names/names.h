@@ -1,6 +1,6 @@
 // Name lines: what a line of a shape looks like (LinePlan), the run loop
-// that writes lines in any format into a block (compose_lines), one line's
-// parts as places in name_table (roll_entries), and compose_name.
+// that writes lines in any format into a block (compose_lines), and one
+// line's parts as places in name_table (roll_entries).
 
 #ifndef NAMEDICE_NAMES_NAMES_H_
 #define NAMEDICE_NAMES_NAMES_H_
@@ -32,9 +32,9 @@ static_assert(MAX_NAME_PARTS == NAME_LINE_LIMIT / (SHORTEST_NAME + 1) + 1);
 
 // Where each list starts in name_table.
 inline constexpr std::uint16_t MALE_START = 0;
-inline constexpr std::uint16_t FEMALE_START = MALE_FIRST_NAMES_SIZE;
+inline constexpr std::uint16_t FEMALE_START = MALE_GIVEN_NAMES_SIZE;
 inline constexpr std::uint16_t SURNAMES_START =
-    MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE;
+    MALE_GIVEN_NAMES_SIZE + FEMALE_GIVEN_NAMES_SIZE;
 
 // The gender a letter stands for: m or M male, f or F female, any other
 // character none.
@@ -55,11 +55,11 @@ constexpr std::size_t longest_spaced(std::size_t start, std::size_t size) {
   return longest + 1;
 }
 inline constexpr std::size_t MALE_REACH =
-    longest_spaced(MALE_START, MALE_FIRST_NAMES_SIZE);
+    longest_spaced(MALE_START, MALE_GIVEN_NAMES_SIZE);
 inline constexpr std::size_t FEMALE_REACH =
-    longest_spaced(FEMALE_START, FEMALE_FIRST_NAMES_SIZE);
+    longest_spaced(FEMALE_START, FEMALE_GIVEN_NAMES_SIZE);
 inline constexpr std::size_t SURNAME_REACH =
-    longest_spaced(SURNAMES_START, SUR_NAMES_SIZE);
+    longest_spaced(SURNAMES_START, SURNAMES_SIZE);
 
 // What every line of a shape looks like, worked out once.
 struct LinePlan {
@@ -135,7 +135,7 @@ struct LineBlock {
 // Appends lines of `plan` in `format` to `block`, each ending in a newline,
 // while `lines` is above 0 and a line surely fits; lowers `lines` by the
 // lines written. Each line shows the parts its rolls pick; in the default
-// style it is what compose_name() leaves in its line.
+// style it is the parts, each followed by a space.
 void compose_lines(LineBlock& block, std::uint64_t& lines, Dice& dice,
                    const LinePlan& plan, Format format) noexcept;
 
@@ -180,7 +180,7 @@ inline PartCounts roll_places(Dice& dice, const LinePlan& plan, Put put) {
   for (std::int32_t i = 0;
        i < plan.given_count && (!limit_test || length <= NAME_LINE_LIMIT);
        ++i, ++at) {
-    const std::size_t place = start + roll_entry<MALE_FIRST_NAMES_SIZE>(local);
+    const std::size_t place = start + roll_entry<MALE_GIVEN_NAMES_SIZE>(local);
     put(at, static_cast<std::uint16_t>(place));
     if constexpr (limit_test) {
       length += name_table[place].size() + 1;
@@ -190,8 +190,7 @@ inline PartCounts roll_places(Dice& dice, const LinePlan& plan, Put put) {
   for (std::int32_t i = 0;
        i < plan.surname_count && (!limit_test || length <= NAME_LINE_LIMIT);
        ++i, ++at) {
-    const std::size_t place =
-        SURNAMES_START + roll_entry<SUR_NAMES_SIZE>(local);
+    const std::size_t place = SURNAMES_START + roll_entry<SURNAMES_SIZE>(local);
     put(at, static_cast<std::uint16_t>(place));
     if constexpr (limit_test) {
       length += name_table[place].size() + 1;
@@ -219,9 +218,9 @@ inline PartCounts roll_one_each(Dice& dice, const Shape& shape, Put put) {
   const std::size_t start =
       static_cast<std::size_t>(shape.gender) * FEMALE_START;
   put(0, static_cast<std::uint16_t>(start +
-                                    roll_entry<MALE_FIRST_NAMES_SIZE>(local)));
+                                    roll_entry<MALE_GIVEN_NAMES_SIZE>(local)));
   put(1, static_cast<std::uint16_t>(SURNAMES_START +
-                                    roll_entry<SUR_NAMES_SIZE>(local)));
+                                    roll_entry<SURNAMES_SIZE>(local)));
   dice = local;
   return {1, 2};
 }
@@ -247,29 +246,6 @@ inline void roll_entries(Dice& dice, const LinePlan& plan,
   line.given = counts.given;
   line.size = counts.size;
 }
-
-// The storage a line is composed in by compose_name(): the last slot may
-// start at the limit.
-inline constexpr std::size_t NAME_LINE_CAPACITY =
-    NAME_LINE_LIMIT + NAME_SLOT_SIZE;
-
-// A line buffer lent to compose_name(): NAME_LINE_CAPACITY writable bytes at
-// `text`, of which the first `length` hold the line (not zero-terminated).
-struct NameLine {
-  char* text;
-  std::size_t length;
-
-  std::string_view view() const { return {text, length}; }
-};
-
-// Fills `name_line` with one name: for gender 'm'/'M' `given_count` male
-// given names, for 'f'/'F' female ones, for any other gender none; then
-// `surname_count` surnames; each part followed by one space, one roll of
-// `dice` each, in line order. Returns without touching the line or the dice
-// when `name_line` is null or either count is below 1.
-void compose_name(Dice& dice, NameLine* name_line, char gender,
-                  std::int32_t given_count,
-                  std::int32_t surname_count) noexcept;
 
 }  // namespace namedice
 

@@ -1,3 +1,6 @@
+// Tests of the lists and the lines: the entries, the limit, the run loop
+// in every format and form against the model, and the room a line takes.
+
 #include "names/names.h"
 
 #include <gtest/gtest.h>
@@ -31,27 +34,34 @@ using namedice::Style;
 
 constexpr std::int32_t MAX_COUNT = std::numeric_limits<std::int32_t>::max();
 
-std::string compose_from(Dice& dice, char gender, std::int32_t first_count,
-                         std::int32_t sur_count) {
-  char storage[namedice::NAME_LINE_CAPACITY];
-  namedice::NameLine line{storage, 0};
-  namedice::compose_name(dice, &line, gender, first_count, sur_count);
-  return std::string(line.view());
+// One text line of the shape a -g letter, -f and -s ask for, as the program
+// prints it, without its newline.
+std::string compose_from(Dice& dice, char gender, std::int32_t given_count,
+                         std::int32_t surname_count) {
+  std::array<char, namedice::LINE_ROOM> line;
+  const std::size_t length = namedice::compose_line(
+      line.data(), dice,
+      namedice::LinePlan(
+          {namedice::gender_of_letter(gender), given_count, surname_count},
+          Form::listed),
+      Format::text);
+  return std::string(line.data(), length - 1);
 }
 
 std::string compose_from(std::uint32_t seed, char gender,
-                         std::int32_t first_count, std::int32_t sur_count) {
+                         std::int32_t given_count, std::int32_t surname_count) {
   Dice dice(seed);
-  return compose_from(dice, gender, first_count, sur_count);
+  return compose_from(dice, gender, given_count, surname_count);
 }
 
-// What the model says compose_name() leaves in its line.
+// What the model says that line is.
 std::string model_compose(std::uint32_t seed, char gender,
-                          std::int32_t first_count, std::int32_t sur_count) {
+                          std::int32_t given_count,
+                          std::int32_t surname_count) {
   Dice dice(seed);
   return model_styled_line(
-      model_parts(dice,
-                  {namedice::gender_of_letter(gender), first_count, sur_count}),
+      model_parts(dice, {namedice::gender_of_letter(gender), given_count,
+                         surname_count}),
       {}, false);
 }
 
@@ -72,9 +82,9 @@ std::string composed_lines(Dice& dice, std::uint64_t count, const Shape& shape,
 
 TEST(NameTable, HoldsTheListsByteForByte) {
   using namedice::name_table;
-  EXPECT_EQ(namedice::male_first_names.size(), 100U);
-  EXPECT_EQ(namedice::female_first_names.size(), 100U);
-  EXPECT_EQ(namedice::sur_names.size(), 272U);
+  EXPECT_EQ(namedice::male_given_names.size(), 100U);
+  EXPECT_EQ(namedice::female_given_names.size(), 100U);
+  EXPECT_EQ(namedice::surnames.size(), 272U);
 
   // FNV-1a over every entry and a newline, in table order: any changed,
   // moved, added or dropped byte shows here.
@@ -93,40 +103,40 @@ TEST(NameTable, HoldsTheListsByteForByte) {
 }
 
 TEST(NameTable, EntriesAtTheirPositions) {
-  using namedice::female_first_names;
-  using namedice::male_first_names;
-  using namedice::sur_names;
+  using namedice::female_given_names;
+  using namedice::male_given_names;
+  using namedice::surnames;
   struct Case {
     std::span<const std::string_view> list;
     std::size_t position;  // counted from 1
     std::string_view entry;
   };
   for (const Case& c : {
-           Case{male_first_names, 1, "Adam"},
-           Case{male_first_names, 39, "Gunthar(er)/Gustaf(av)(avus)"},
-           Case{male_first_names, 81, "Reinhard(t), Reinhold(wald)"},
-           Case{male_first_names, 100, "Wolmar"},
-           Case{female_first_names, 1, "Agnes/Agnetha"},
-           Case{female_first_names, 20, "Charlotte/Carolotta(a)"},
-           Case{female_first_names, 33, "Eva"},
-           Case{female_first_names, 100, "Withemina/Mina"},
-           Case{sur_names, 1, "Adamski"},
-           Case{sur_names, 47, "B|cker"},
-           Case{sur_names, 115, "Heinemann"},
-           Case{sur_names, 116, "Heinemann"},
-           Case{sur_names, 155, "K|fer"},
-           Case{sur_names, 253, "von Winterstein"},
-           Case{sur_names, 272, "Zimmermann"},
+           Case{male_given_names, 1, "Adam"},
+           Case{male_given_names, 39, "Gunthar(er)/Gustaf(av)(avus)"},
+           Case{male_given_names, 81, "Reinhard(t), Reinhold(wald)"},
+           Case{male_given_names, 100, "Wolmar"},
+           Case{female_given_names, 1, "Agnes/Agnetha"},
+           Case{female_given_names, 20, "Charlotte/Carolotta(a)"},
+           Case{female_given_names, 33, "Eva"},
+           Case{female_given_names, 100, "Withemina/Mina"},
+           Case{surnames, 1, "Adamski"},
+           Case{surnames, 47, "B|cker"},
+           Case{surnames, 115, "Heinemann"},
+           Case{surnames, 116, "Heinemann"},
+           Case{surnames, 155, "K|fer"},
+           Case{surnames, 253, "von Winterstein"},
+           Case{surnames, 272, "Zimmermann"},
        }) {
     EXPECT_EQ(c.list[c.position - 1], c.entry) << "position " << c.position;
   }
   EXPECT_EQ(namedice::LONGEST_NAME, 28U);
 }
 
-TEST(ComposeName, KnownLinesFromStateOne) {
+TEST(ComposeLine, KnownLinesFromStateOne) {
   struct Case {
     char gender;
-    std::int32_t first_count, sur_count;
+    std::int32_t given_count, surname_count;
     std::string line;
   };
   for (const Case& c : {
@@ -137,21 +147,21 @@ TEST(ComposeName, KnownLinesFromStateOne) {
            Case{'x', 1, 3, "Adamski Kruger Cloos "},
            Case{'\0', 5, 1, "Adamski "},
        }) {
-    EXPECT_EQ(compose_from(1, c.gender, c.first_count, c.sur_count), c.line)
-        << c.gender << ' ' << c.first_count << ' ' << c.sur_count;
+    EXPECT_EQ(compose_from(1, c.gender, c.given_count, c.surname_count), c.line)
+        << c.gender << ' ' << c.given_count << ' ' << c.surname_count;
   }
 }
 
 // Every draw value, as the first and as the second roll of a line.
-TEST(ComposeName, PicksTheEntryOfTheRollForEveryDraw) {
+TEST(ComposeLine, PicksTheEntryOfTheRollForEveryDraw) {
   using namedice::DRAW_RANGE;
   for (std::uint32_t draw = 0; draw < DRAW_RANGE; ++draw) {
     Dice dice = dice_before_draw(draw);
-    const std::string surname(namedice::sur_names[dice.roll(272) - 1U]);
+    const std::string surname(namedice::surnames[dice.roll(272) - 1U]);
     dice = dice_before_draw(draw);
-    const std::string given(namedice::male_first_names[dice.roll(100) - 1U]);
+    const std::string given(namedice::male_given_names[dice.roll(100) - 1U]);
     const std::string line =
-        given + ' ' + std::string(namedice::sur_names[dice.roll(272) - 1U]) +
+        given + ' ' + std::string(namedice::surnames[dice.roll(272) - 1U]) +
         ' ';
     Dice composing = dice_before_draw(draw);
     ASSERT_EQ(compose_from(composing, 'x', 1, 1), surname + ' ') << draw;
@@ -161,49 +171,44 @@ TEST(ComposeName, PicksTheEntryOfTheRollForEveryDraw) {
   }
 }
 
-TEST(ComposeName, CountsBelowOneLeaveLineAndDiceAlone) {
+TEST(ComposeLine, CountsBelowOneGiveAnEmptyLineAndRollNothing) {
   constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
   struct Case {
     char gender;
-    std::int32_t first_count, sur_count;
+    std::int32_t given_count, surname_count;
   };
   for (const Case& c :
        {Case{'M', 0, 1}, Case{'M', 1, 0}, Case{'f', -1, 3}, Case{'f', 3, -1},
         Case{'x', 0, 1}, Case{'M', lowest, lowest}}) {
-    char storage[namedice::NAME_LINE_CAPACITY] = "kept";
-    namedice::NameLine line{storage, 4};
     Dice dice(99);
-    namedice::compose_name(dice, &line, c.gender, c.first_count, c.sur_count);
-    EXPECT_EQ(line.view(), "kept") << c.first_count << ' ' << c.sur_count;
-    EXPECT_EQ(dice, Dice(99)) << c.first_count << ' ' << c.sur_count;
+    EXPECT_EQ(compose_from(dice, c.gender, c.given_count, c.surname_count), "")
+        << c.given_count << ' ' << c.surname_count;
+    EXPECT_EQ(dice, Dice(99)) << c.given_count << ' ' << c.surname_count;
   }
-  Dice dice(99);
-  namedice::compose_name(dice, nullptr, 'M', 1, 1);
-  EXPECT_EQ(dice, Dice(99));
 }
 
-TEST(ComposeName, MatchesThePlainRulesForManySettings) {
+TEST(ComposeLine, MatchesThePlainRulesForManySettings) {
   struct Case {
     char gender;
-    std::int32_t first_count, sur_count;
+    std::int32_t given_count, surname_count;
   };
   for (const Case& c : {Case{'M', 1, 1}, Case{'F', 3, 2}, Case{'g', 1, 4},
                         Case{'m', 7, 30}, Case{'f', 30, 7}}) {
     for (std::uint32_t seed = 0; seed < 2000; ++seed) {
-      ASSERT_EQ(compose_from(seed, c.gender, c.first_count, c.sur_count),
-                model_compose(seed, c.gender, c.first_count, c.sur_count))
-          << c.gender << ' ' << c.first_count << ' ' << c.sur_count << " seed "
-          << seed;
+      ASSERT_EQ(compose_from(seed, c.gender, c.given_count, c.surname_count),
+                model_compose(seed, c.gender, c.given_count, c.surname_count))
+          << c.gender << ' ' << c.given_count << ' ' << c.surname_count
+          << " seed " << seed;
     }
   }
 }
 
 // The limit is tested after each append, so the part that crosses it stays,
 // and a line can grow to the limit plus the longest entry and its space.
-TEST(ComposeName, StopsAtTheLimitWithThePartThatCrossedIt) {
+TEST(ComposeLine, StopsAtTheLimitWithThePartThatCrossedIt) {
   struct Case {
     char gender;
-    std::int32_t first_count, sur_count;
+    std::int32_t given_count, surname_count;
     std::size_t reach;  // the limit, the list's longest entry and a space
   };
   for (const Case& c :
@@ -212,9 +217,9 @@ TEST(ComposeName, StopsAtTheLimitWithThePartThatCrossedIt) {
     std::size_t longest = 0;
     for (std::uint32_t seed = 0; seed < 20000; ++seed) {
       const std::string line =
-          compose_from(seed, c.gender, c.first_count, c.sur_count);
+          compose_from(seed, c.gender, c.given_count, c.surname_count);
       ASSERT_EQ(line,
-                model_compose(seed, c.gender, c.first_count, c.sur_count));
+                model_compose(seed, c.gender, c.given_count, c.surname_count));
       ASSERT_GT(line.size(), namedice::NAME_LINE_LIMIT);
       longest = std::max(longest, line.size());
     }
@@ -226,13 +231,13 @@ TEST(ComposeName, StopsAtTheLimitWithThePartThatCrossedIt) {
   Dice dice(1);
   std::string given;
   while (given.size() <= namedice::NAME_LINE_LIMIT) {
-    given += namedice::male_first_names[dice.roll(100) - 1U];
+    given += namedice::male_given_names[dice.roll(100) - 1U];
     given += ' ';
   }
   EXPECT_EQ(compose_from(1, 'M', 1000, 5), given);
 }
 
-TEST(ComposeName, ReachesTheLargestPossibleLine) {
+TEST(ComposeLine, ReachesTheLargestPossibleLine) {
   static_assert(namedice::NAME_LINE_MAX == 236 + 28 + 1);
   bool reached = false;
   for (std::uint32_t seed = 0; seed < 200000 && !reached; ++seed) {
@@ -258,15 +263,15 @@ TEST(LinePlan, IsLimitFreeExactlyWhenTheLongestLineFits) {
     std::size_t given_longest;
   };
   for (const Case c :
-       {Case{Gender::male, longest(namedice::male_first_names)},
-        Case{Gender::female, longest(namedice::female_first_names)},
+       {Case{Gender::male, longest(namedice::male_given_names)},
+        Case{Gender::female, longest(namedice::female_given_names)},
         Case{Gender::none, 0}}) {
     for (std::int32_t first = 1; first <= 12; ++first) {
       for (std::int32_t sur = 1; sur <= 16; ++sur) {
         const namedice::LinePlan plan({c.gender, first, sur}, Form::listed);
         const std::size_t reach =
             static_cast<std::size_t>(first) * c.given_longest +
-            static_cast<std::size_t>(sur) * longest(namedice::sur_names);
+            static_cast<std::size_t>(sur) * longest(namedice::surnames);
         EXPECT_EQ(plan.limit_free, reach <= namedice::NAME_LINE_LIMIT)
             << static_cast<int>(c.gender) << " -f" << first << " -s" << sur;
       }
@@ -276,8 +281,8 @@ TEST(LinePlan, IsLimitFreeExactlyWhenTheLongestLineFits) {
 
 // compose_lines() takes faster paths for shapes whose lines cannot reach the
 // limit; every shape around that boundary, for each gender, must give line
-// for line what compose_name() gives, from the same rolls.
-TEST(ComposeLines, WritesWhatComposeNameWouldLineByLine) {
+// for line what one line at a time gives, from the same rolls.
+TEST(ComposeLines, WritesWhatOneLineAtATimeWrites) {
   constexpr std::uint64_t LINES = 40;
   for (const char gender : {'M', 'f', 'x'}) {
     for (std::int32_t first = 0; first <= 12; ++first) {
@@ -307,13 +312,13 @@ TEST(ComposeLines, WritesWhatComposeNameWouldLineByLine) {
 TEST(ComposeLines, EveryStyleWritesTheModelsLines) {
   constexpr std::uint64_t LINES = 3;
   struct Counts {
-    std::int32_t first_count, sur_count;
+    std::int32_t given_count, surname_count;
   };
   for (const Gender gender : {Gender::male, Gender::female, Gender::none}) {
     for (const Counts s :
          {Counts{1, 1}, Counts{3, 3}, Counts{0, 2}, Counts{2, 0}, Counts{8, 2},
           Counts{12, 20}, Counts{1000, 1}, Counts{1, 1000}}) {
-      const Shape shape{gender, s.first_count, s.sur_count};
+      const Shape shape{gender, s.given_count, s.surname_count};
       for (const Format format :
            {Format::text, Format::tsv, Format::csv, Format::jsonl}) {
         for (const Form form : {Form::listed, Form::plain, Form::german}) {
@@ -322,8 +327,8 @@ TEST(ComposeLines, EveryStyleWritesTheModelsLines) {
             Dice dice(seed);
             ASSERT_EQ(composed_lines(dice, LINES, shape, {format, form}),
                       model_names(model_dice, LINES, shape, {format, form}))
-                << static_cast<int>(gender) << " -f" << s.first_count << " -s"
-                << s.sur_count << " format " << static_cast<int>(format)
+                << static_cast<int>(gender) << " -f" << s.given_count << " -s"
+                << s.surname_count << " format " << static_cast<int>(format)
                 << " form " << static_cast<int>(form) << " seed " << seed;
             ASSERT_EQ(dice, model_dice);
           }
@@ -353,7 +358,7 @@ TEST(ComposeLines, EveryStyleWritesTheModelsLines) {
           EXPECT_EQ(line.at("given").get<std::vector<std::string_view>>(),
                     texts(parts.given));
           EXPECT_EQ(line.at("surnames").get<std::vector<std::string_view>>(),
-                    texts(parts.sur));
+                    texts(parts.surnames));
         }
       }
     }
@@ -368,23 +373,23 @@ TEST(ComposeLines, QuotesTheCsvFieldThatHoldsAComma) {
   while (compose_from(seed, 'M', 1, 1).rfind(comma_entry, 0) != 0) {
     ++seed;
   }
-  const auto first_line = [seed](std::int32_t first_count, Form form) {
+  const auto first_line = [seed](std::int32_t given_count, Form form) {
     Dice dice(seed);
     const std::string text = composed_lines(
-        dice, 1, {Gender::male, first_count, 1}, {Format::csv, form});
+        dice, 1, {Gender::male, given_count, 1}, {Format::csv, form});
     return text.substr(0, text.size() - 1);
   };
   Dice dice(seed);
   const ModelParts one = model_parts(dice, {Gender::male, 1, 1});
   ASSERT_EQ(one.given.at(0), comma_entry);
-  const std::string surname(one.sur.at(0));
+  const std::string surname(one.surnames.at(0));
   EXPECT_EQ(first_line(1, Form::listed),
             "\"Reinhard(t), Reinhold(wald)\"," + surname);
   EXPECT_EQ(first_line(1, Form::plain), "Reinhard," + surname);
   dice = Dice(seed);
   const ModelParts two = model_parts(dice, {Gender::male, 2, 1});
   const std::string second(two.given.at(1));
-  const std::string third(two.sur.at(0));
+  const std::string third(two.surnames.at(0));
   EXPECT_EQ(first_line(2, Form::listed),
             "\"Reinhard(t), Reinhold(wald) " + second + "\"," + third);
   EXPECT_EQ(first_line(2, Form::plain),

@@ -81,15 +81,15 @@ inline constexpr std::array<std::string_view, name_table.size()> plain_table =
       return views;
     }();
 
-inline constexpr std::span<const std::string_view, MALE_FIRST_NAMES_SIZE>
-    plain_male_first_names{plain_table.data(), MALE_FIRST_NAMES_SIZE};
-inline constexpr std::span<const std::string_view, FEMALE_FIRST_NAMES_SIZE>
-    plain_female_first_names{plain_table.data() + MALE_FIRST_NAMES_SIZE,
-                             FEMALE_FIRST_NAMES_SIZE};
-inline constexpr std::span<const std::string_view, SUR_NAMES_SIZE>
-    plain_sur_names{
-        plain_table.data() + MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE,
-        SUR_NAMES_SIZE};
+inline constexpr std::span<const std::string_view, MALE_GIVEN_NAMES_SIZE>
+    plain_male_given_names{plain_table.data(), MALE_GIVEN_NAMES_SIZE};
+inline constexpr std::span<const std::string_view, FEMALE_GIVEN_NAMES_SIZE>
+    plain_female_given_names{plain_table.data() + MALE_GIVEN_NAMES_SIZE,
+                             FEMALE_GIVEN_NAMES_SIZE};
+inline constexpr std::span<const std::string_view, SURNAMES_SIZE>
+    plain_surnames{
+        plain_table.data() + MALE_GIVEN_NAMES_SIZE + FEMALE_GIVEN_NAMES_SIZE,
+        SURNAMES_SIZE};
 
 }  // namespace namedice
 

@@ -1,3 +1,5 @@
+// Tests of the plain forms of the entries.
+
 #include "names/plain_names.h"
 
 #include <gtest/gtest.h>
@@ -91,9 +93,9 @@ TEST(PlainNames, EveryEntryHasAPlainForm) {
       EXPECT_EQ(plain, entry);
     }
   }
-  EXPECT_EQ(namedice::plain_male_first_names[14], "Bernhard");
-  EXPECT_EQ(namedice::plain_female_first_names[19], "Charlotte");
-  EXPECT_EQ(namedice::plain_sur_names[243], "von Kleist");
+  EXPECT_EQ(namedice::plain_male_given_names[14], "Bernhard");
+  EXPECT_EQ(namedice::plain_female_given_names[19], "Charlotte");
+  EXPECT_EQ(namedice::plain_surnames[243], "von Kleist");
 }
 
 // Distinct names are told apart part by part, which is telling them apart

@@ -49,9 +49,9 @@ inline constexpr Readings german_readings = readings_of(german_table);
 // given names tell its gender, and a mixed shape's names are its male ones
 // and its female ones.
 constexpr bool given_lists_apart(const Readings& reading) {
-  for (std::size_t i = MALE_FIRST_NAMES_SIZE;
-       i < MALE_FIRST_NAMES_SIZE + FEMALE_FIRST_NAMES_SIZE; ++i) {
-    if (reading[i] < MALE_FIRST_NAMES_SIZE) {
+  for (std::size_t i = MALE_GIVEN_NAMES_SIZE;
+       i < MALE_GIVEN_NAMES_SIZE + FEMALE_GIVEN_NAMES_SIZE; ++i) {
+    if (reading[i] < MALE_GIVEN_NAMES_SIZE) {
       return false;
     }
   }

@@ -19,7 +19,7 @@
 // The entries of one line, as listed.
 struct ModelParts {
   std::vector<std::string_view> given;
-  std::vector<std::string_view> sur;
+  std::vector<std::string_view> surnames;
 };
 
 // The parts of one line of `shape`, rolled from `dice`: none for a shape
@@ -43,14 +43,14 @@ inline ModelParts model_parts(namedice::Dice& dice,
   if (male || gender == namedice::Gender::female) {
     for (std::int32_t i = 0; i < shape.given_count && length <= 236; ++i) {
       const std::size_t entry = dice.roll(100) - 1U;
-      parts.given.push_back(male ? namedice::male_first_names[entry]
-                                 : namedice::female_first_names[entry]);
+      parts.given.push_back(male ? namedice::male_given_names[entry]
+                                 : namedice::female_given_names[entry]);
       length += parts.given.back().size() + 1;
     }
   }
   for (std::int32_t i = 0; i < shape.surname_count && length <= 236; ++i) {
-    parts.sur.push_back(namedice::sur_names[dice.roll(272) - 1U]);
-    length += parts.sur.back().size() + 1;
+    parts.surnames.push_back(namedice::surnames[dice.roll(272) - 1U]);
+    length += parts.surnames.back().size() + 1;
   }
   return parts;
 }
@@ -117,20 +117,20 @@ inline std::string model_styled_line(const ModelParts& parts,
     return quoted + '"';
   };
   const std::vector<std::string> given = field(parts.given);
-  const std::vector<std::string> sur = field(parts.sur);
+  const std::vector<std::string> surnames = field(parts.surnames);
   switch (style.format) {
     case Format::tsv:
-      return joined(given, "", "", " ") + '\t' + joined(sur, "", "", " ");
+      return joined(given, "", "", " ") + '\t' + joined(surnames, "", "", " ");
     case Format::csv:
-      return csv(given) + ',' + csv(sur);
+      return csv(given) + ',' + csv(surnames);
     case Format::jsonl:
       // The lists hold nothing that JSON escapes.
       return "{\"given\":[" + joined(given, "\"", "\"", ",") +
-             "],\"surnames\":[" + joined(sur, "\"", "\"", ",") + "]}";
+             "],\"surnames\":[" + joined(surnames, "\"", "\"", ",") + "]}";
     case Format::text:
       break;
   }
-  return joined(given, "", " ", "") + joined(sur, "", " ", "");
+  return joined(given, "", " ", "") + joined(surnames, "", " ", "");
 }
 
 // The lines `count` names of `shape` in `style` make from `dice`, each with

@@ -1,3 +1,5 @@
+// Runs a program as a child process on POSIX systems (see subprocess.h).
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -1,3 +1,5 @@
+// Runs a program as a child process on Windows (see subprocess.h).
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
