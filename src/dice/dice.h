@@ -40,19 +40,19 @@ constexpr std::uint32_t seed_from_time(std::time_t seconds) {
 // A generator seeded from the clock: the program's one Dice.
 inline Dice seed_dice() { return Dice::from_clock(); }
 
-// A face from 1 to `sides` for a die whose size is known at compile time.
+// One roll of a die of `sides` faces, as the draw it took: what the roll
+// picks is read from the draw, by face or by anything worked out per draw.
 template <std::uint16_t sides>
-std::uint16_t roll_die(Dice& dice) {
-  return DIE_FACES<sides>[dice.draw()];
-}
+struct Roll {
+  std::uint16_t draw;
 
-// The face less 1, the entry of a list of `sides` entries a roll picks:
-// wide before the subtraction, so that an index scaled from it folds the 1
-// into the address.
-template <std::uint16_t sides>
-std::size_t roll_entry(Dice& dice) {
-  return std::size_t{DIE_FACES<sides>[dice.draw()]} - 1;
-}
+  // The face, 1 to `sides`.
+  std::uint16_t face() const { return DIE_FACES<sides>[draw]; }
+  // The face less 1, the entry of a list of `sides` entries the roll picks:
+  // wide before the subtraction, so that an index scaled from it folds the
+  // 1 into the address.
+  std::size_t entry() const { return std::size_t{DIE_FACES<sides>[draw]} - 1; }
+};
 
 }  // namespace namedice
 

@@ -96,16 +96,15 @@ TEST(RollDie, SpreadsEveryDrawOverTheFaces) {
 // every draw there is.
 TEST(RollDie, ACompileTimeSizeRollsAsTheRunTimeOne) {
   for (std::uint32_t draw = 0; draw < DRAW_RANGE; ++draw) {
-    Dice run_time = dice_before_draw(draw);
-    Dice compile_time = run_time;
-    ASSERT_EQ(namedice::roll_die<100>(compile_time), run_time.roll(100))
-        << "draw " << draw;
-    ASSERT_EQ(compile_time, run_time) << "draw " << draw;
-    run_time = dice_before_draw(draw);
-    compile_time = run_time;
-    ASSERT_EQ(namedice::roll_die<272>(compile_time), run_time.roll(272))
-        << "draw " << draw;
-    ASSERT_EQ(compile_time, run_time) << "draw " << draw;
+    const auto d = static_cast<std::uint16_t>(draw);
+    Dice dice = dice_before_draw(draw);
+    ASSERT_EQ(namedice::Roll<100>{d}.face(), dice.roll(100)) << draw;
+    dice = dice_before_draw(draw);
+    ASSERT_EQ(namedice::Roll<272>{d}.face(), dice.roll(272)) << draw;
+    dice = dice_before_draw(draw);
+    ASSERT_EQ(namedice::Roll<2>{d}.face(), dice.roll(2)) << draw;
+    ASSERT_EQ(namedice::Roll<272>{d}.entry() + 1,
+              namedice::Roll<272>{d}.face());
   }
 }
 

@@ -45,23 +45,38 @@ std::optional<std::uint64_t> stream_period(const LinePlan& plan) noexcept {
   return lines_period(plan.draws(), DRAW_PERIOD);
 }
 
+namespace {
+
+// A roll_line() visitor that only tells each part's listed length, looked
+// up by draw.
+class LengthStepper {
+ public:
+  explicit LengthStepper(const LinePlan& plan)
+      : given_(plan.given_start == FEMALE_START ? FEMALE_LENGTHS.data()
+                                                : MALE_LENGTHS.data()) {}
+
+  void gender(Roll<2> roll) {
+    if (roll.face() == 2) {
+      given_ = FEMALE_LENGTHS.data();
+    }
+  }
+  std::size_t given(Roll<MALE_GIVEN_NAMES_SIZE> roll) {
+    return given_[roll.draw];
+  }
+  void between() {}
+  std::size_t surname(Roll<SURNAMES_SIZE> roll) {
+    return SURNAME_LENGTHS[roll.draw];
+  }
+
+ private:
+  const std::uint8_t* given_;
+};
+
+}  // namespace
+
 void step_line(Dice& dice, const LinePlan& plan) noexcept {
-  static_assert(FEMALE_START == MALE_START + MALE_GIVEN_NAMES_SIZE);
-  const std::uint8_t* given = plan.given_start == FEMALE_START
-                                  ? FEMALE_LENGTHS.data()
-                                  : MALE_LENGTHS.data();
-  if (plan.mixed && roll_die<2>(dice) == 2) {
-    given = FEMALE_LENGTHS.data();
-  }
-  std::size_t length = 0;
-  for (std::int32_t i = 0; i < plan.given_count && length <= NAME_LINE_LIMIT;
-       ++i) {
-    length += given[dice.draw()];
-  }
-  for (std::int32_t i = 0; i < plan.surname_count && length <= NAME_LINE_LIMIT;
-       ++i) {
-    length += SURNAME_LENGTHS[dice.draw()];
-  }
+  LengthStepper line(plan);
+  roll_line<true>(dice, plan, line);
 }
 
 StreamCycle::~StreamCycle() { std::free(lines_); }

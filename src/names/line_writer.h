@@ -169,6 +169,61 @@ struct NoLog {
   void end(const char* /*out*/) {}
 };
 
+// A roll_line() visitor that writes each part's slot in `format` as it is
+// rolled, and tells `log` of it.
+template <Format format, class Log>
+class SlotWriter {
+ public:
+  SlotWriter(char* out, const EntrySlot* slots, const bool* quoted,
+             bool any_quoted, std::size_t given_start, Log& log)
+      : line_(out),
+        slots_(slots),
+        surname_slots_(slots + SURNAMES_START),
+        quoted_(quoted),
+        any_quoted_(any_quoted),
+        given_start_(given_start),
+        log_(log) {}
+
+  void gender(Roll<2> roll) { given_start_ += roll.entry() * FEMALE_START; }
+  std::size_t given(Roll<MALE_GIVEN_NAMES_SIZE> roll) {
+    const std::size_t entry = roll.entry();
+    log_.given(given_start_ + entry);
+    return part(slots_ + given_start_, quoted_ + given_start_,
+                listed_lengths.data() + given_start_, entry);
+  }
+  void between() { line_.between(); }
+  std::size_t surname(Roll<SURNAMES_SIZE> roll) {
+    const std::size_t entry = roll.entry();
+    log_.surname(SURNAMES_START + entry);
+    return part(surname_slots_, quoted_ + SURNAMES_START,
+                listed_lengths.data() + SURNAMES_START, entry);
+  }
+  char* end() { return line_.end(); }
+
+ private:
+  // Appends entry `entry` of the list whose slots, quote marks and listed
+  // lengths start at `slots`, `quoted` and `lengths`; returns its listed
+  // length with its space. (Indexed by entry from where the list starts,
+  // and the surnames' slots found once a line, so that their start folds
+  // into the address: 1 M fewer instructions a million default names.)
+  std::size_t part(const EntrySlot* slots, const bool* quoted,
+                   const EntrySlot* lengths, std::size_t entry) {
+    line_.part(slots, entry);
+    if (any_quoted_) {
+      line_.quote(quoted[entry]);
+    }
+    return lengths[entry].size;
+  }
+
+  LineWriter<format> line_;
+  const EntrySlot* slots_;
+  const EntrySlot* surname_slots_;
+  const bool* quoted_;
+  bool any_quoted_;
+  std::size_t given_start_;
+  Log& log_;
+};
+
 // Writes `count` lines of `plan` at `out`, which has room for them
 // (longest_line() each, and a slot's scratch after), and returns the end:
 // the run loop. Each line shows the parts its rolls pick.
@@ -180,8 +235,6 @@ char* write_run(char* out, std::uint64_t count, Dice& dice,
   const EntrySlot* const slots = table.template in<format>().data();
   const bool* const quoted = table.csv_quoted.data();
   const bool any_quoted = format == Format::csv && table.any_csv_quoted;
-  // Each list by where it starts in the table: the given names by the
-  // line's gender roll less 1.
   const std::size_t given_start = plan.given_start;
   const bool mixed = path == Path::general && plan.mixed;
   const std::int32_t given_count =
@@ -193,35 +246,9 @@ char* write_run(char* out, std::uint64_t count, Dice& dice,
   Dice local = dice;
   for (; count != 0; --count) {
     log.start(out, local);
-    const std::size_t given =
-        given_start + (mixed ? roll_entry<2>(local) * FEMALE_START : 0U);
-    LineWriter<format> line(out);
-    std::size_t length = 0;
-    for (std::int32_t i = 0;
-         i < given_count && (!limit_test || length <= NAME_LINE_LIMIT); ++i) {
-      const std::size_t entry = roll_entry<MALE_GIVEN_NAMES_SIZE>(local);
-      line.part(slots + given, entry);
-      if (any_quoted) {
-        line.quote(quoted[given + entry]);
-      }
-      log.given(given + entry);
-      if constexpr (limit_test) {
-        length += listed_lengths[given + entry].size;
-      }
-    }
-    line.between();
-    for (std::int32_t i = 0;
-         i < surname_count && (!limit_test || length <= NAME_LINE_LIMIT); ++i) {
-      const std::size_t entry = roll_entry<SURNAMES_SIZE>(local);
-      line.part(slots + SURNAMES_START, entry);
-      if (any_quoted) {
-        line.quote(quoted[SURNAMES_START + entry]);
-      }
-      log.surname(SURNAMES_START + entry);
-      if constexpr (limit_test) {
-        length += listed_lengths[SURNAMES_START + entry].size;
-      }
-    }
+    SlotWriter<format, Log> line(out, slots, quoted, any_quoted, given_start,
+                                 log);
+    roll_line<limit_test>(local, mixed, given_count, surname_count, line);
     out = line.end();
     log.end(out);
   }

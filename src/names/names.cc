@@ -27,9 +27,11 @@ char* write_format(char* out, std::uint64_t count, Dice& dice,
 }
 
 // Writes `count` lines of `plan` in `format` at `out`, which has room for
-// them; returns the end.
-char* write_lines(char* out, std::uint64_t count, Dice& dice,
-                  const LinePlan& plan, Format format) {
+// them; returns the end. Out of line: inlined into compose_lines(), whose
+// batch loop then shares its registers, the default shape took 1 M more
+// instructions a million names (bench/budgets.txt).
+NAMEDICE_NOINLINE char* write_lines(char* out, std::uint64_t count, Dice& dice,
+                                    const LinePlan& plan, Format format) {
   if (plan.refused) {
     return write_refused(out, count, format);
   }

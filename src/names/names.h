@@ -161,6 +161,72 @@ struct PartCounts {
   std::uint8_t given, size;
 };
 
+// The rolls of one line, in the order they fall; every road that rolls
+// lines (the run loop, one name at a time, a skip by lengths) goes through
+// here and differs only in what `line` does with each roll:
+//   - where `mixed`, a two-faced die: line.gender(roll), face 1 male, 2
+//     female;
+//   - `given_count` rolls of the 100-faced die: line.given(roll);
+//   - line.between();
+//   - `surname_count` rolls of the 272-faced die: line.surname(roll).
+// line.given() and line.surname() return the part's listed length with its
+// space. With `limit_test` a line takes no more parts once it is longer
+// than NAME_LINE_LIMIT; without, the counts must be those of a limit-free
+// plan, and the lengths go unused. Counts known at compile time unroll.
+template <bool limit_test, class Line>
+inline void roll_line(Dice& dice, bool mixed, std::int32_t given_count,
+                      std::int32_t surname_count, Line& line) {
+  if (mixed) {
+    line.gender(Roll<2>{dice.draw()});
+  }
+  std::size_t length = 0;
+  for (std::int32_t i = 0;
+       i < given_count && (!limit_test || length <= NAME_LINE_LIMIT); ++i) {
+    length += line.given(Roll<MALE_GIVEN_NAMES_SIZE>{dice.draw()});
+  }
+  line.between();
+  for (std::int32_t i = 0;
+       i < surname_count && (!limit_test || length <= NAME_LINE_LIMIT); ++i) {
+    length += line.surname(Roll<SURNAMES_SIZE>{dice.draw()});
+  }
+}
+
+// roll_line() for a line of `plan`, which is not refused.
+template <bool limit_test, class Line>
+inline void roll_line(Dice& dice, const LinePlan& plan, Line& line) {
+  roll_line<limit_test>(dice, plan.mixed, plan.given_count, plan.surname_count,
+                        line);
+}
+
+// A roll_line() visitor that hands each part's place in name_table to
+// `put(index, place)`, given names first, and counts them.
+template <class Put>
+class PlacePutter {
+ public:
+  PlacePutter(std::size_t given_start, Put put)
+      : given_start_(given_start), put_(put) {}
+
+  void gender(Roll<2> roll) { given_start_ += roll.entry() * FEMALE_START; }
+  std::size_t given(Roll<MALE_GIVEN_NAMES_SIZE> roll) {
+    return part(given_start_ + roll.entry());
+  }
+  void between() { counts_.given = counts_.size; }
+  std::size_t surname(Roll<SURNAMES_SIZE> roll) {
+    return part(SURNAMES_START + roll.entry());
+  }
+  PartCounts counts() const { return counts_; }
+
+ private:
+  std::size_t part(std::size_t place) {
+    put_(counts_.size++, static_cast<std::uint16_t>(place));
+    return name_table[place].size() + 1;
+  }
+
+  std::size_t given_start_;
+  Put put_;
+  PartCounts counts_{0, 0};
+};
+
 // Rolls one line of `plan`, exactly as compose_lines() rolls it, and hands
 // each part's place in name_table to `put(index, place)`, given names
 // first; costs its rolls. With `limit_test` a line stops taking parts once
@@ -173,31 +239,10 @@ inline PartCounts roll_places(Dice& dice, const LinePlan& plan, Put put) {
     return {0, 0};
   }
   Dice local = dice;
-  const std::size_t start =
-      plan.given_list(plan.mixed ? roll_entry<2>(local) : 0U);
-  std::uint8_t at = 0;
-  std::size_t length = 0;
-  for (std::int32_t i = 0;
-       i < plan.given_count && (!limit_test || length <= NAME_LINE_LIMIT);
-       ++i, ++at) {
-    const std::size_t place = start + roll_entry<MALE_GIVEN_NAMES_SIZE>(local);
-    put(at, static_cast<std::uint16_t>(place));
-    if constexpr (limit_test) {
-      length += name_table[place].size() + 1;
-    }
-  }
-  const std::uint8_t given = at;
-  for (std::int32_t i = 0;
-       i < plan.surname_count && (!limit_test || length <= NAME_LINE_LIMIT);
-       ++i, ++at) {
-    const std::size_t place = SURNAMES_START + roll_entry<SURNAMES_SIZE>(local);
-    put(at, static_cast<std::uint16_t>(place));
-    if constexpr (limit_test) {
-      length += name_table[place].size() + 1;
-    }
-  }
+  PlacePutter<Put> line(plan.given_start, put);
+  roll_line<limit_test>(local, plan, line);
   dice = local;
-  return {given, at};
+  return line.counts();
 }
 
 // Whether `shape` is one given name of one gender and one surname, the
@@ -215,14 +260,11 @@ inline PartCounts roll_one_each(Dice& dice, const Shape& shape, Put put) {
   static_assert(static_cast<int>(Gender::male) == 0 &&
                 static_cast<int>(Gender::female) == 1 && MALE_START == 0);
   Dice local = dice;
-  const std::size_t start =
-      static_cast<std::size_t>(shape.gender) * FEMALE_START;
-  put(0, static_cast<std::uint16_t>(start +
-                                    roll_entry<MALE_GIVEN_NAMES_SIZE>(local)));
-  put(1, static_cast<std::uint16_t>(SURNAMES_START +
-                                    roll_entry<SURNAMES_SIZE>(local)));
+  PlacePutter<Put> line(static_cast<std::size_t>(shape.gender) * FEMALE_START,
+                        put);
+  roll_line<false>(local, false, 1, 1, line);
   dice = local;
-  return {1, 2};
+  return line.counts();
 }
 static_assert(MALE_REACH + SURNAME_REACH <= NAME_LINE_LIMIT &&
               FEMALE_REACH + SURNAME_REACH <= NAME_LINE_LIMIT);

@@ -522,6 +522,126 @@ TEST(LongestLine, HoldsTheLongestLineOfEveryForm) {
   }
 }
 
+// The room kept for a line of a limit-free plan holds the line of the
+// longest entries of its lists, in every form and format: the room of the
+// plan's own gender, not the other's.
+TEST(LongestLine, HoldsTheLongestLineOfEveryLimitFreeShape) {
+  // The entry of `size` entries from `start` whose line is longest.
+  const auto longest_of = [](std::size_t start, std::size_t size, Format format,
+                             Form form) {
+    std::size_t longest = start;
+    const auto written = [&](std::size_t i) {
+      ModelParts parts;
+      parts.surnames.push_back(namedice::name_table[i]);
+      return model_styled_line(parts, {format, form}, false).size();
+    };
+    for (std::size_t i = start; i < start + size; ++i) {
+      longest = written(i) > written(longest) ? i : longest;
+    }
+    return namedice::name_table[longest];
+  };
+  for (const Gender gender :
+       {Gender::male, Gender::female, Gender::mixed, Gender::none}) {
+    for (const auto& [given, surnames] : {std::pair{1, 1}, std::pair{2, 3},
+                                          std::pair{7, 1}, std::pair{1, 14}}) {
+      const Shape shape{gender, given, surnames};
+      for (const Format format :
+           {Format::text, Format::tsv, Format::csv, Format::jsonl}) {
+        for (const Form form : {Form::listed, Form::plain, Form::german}) {
+          const namedice::LinePlan plan(shape, form);
+          if (!plan.limit_free) {
+            continue;
+          }
+          // Each gender the plan's lines can have.
+          std::vector<std::size_t> starts;
+          if (gender == Gender::male || gender == Gender::mixed) {
+            starts.push_back(namedice::MALE_START);
+          }
+          if (gender == Gender::female || gender == Gender::mixed) {
+            starts.push_back(namedice::FEMALE_START);
+          }
+          if (gender == Gender::none) {
+            starts.push_back(0);  // no given names
+          }
+          for (const std::size_t start : starts) {
+            ModelParts parts;
+            if (gender != Gender::none) {
+              parts.given.assign(static_cast<std::size_t>(given),
+                                 longest_of(start, 100, format, form));
+            }
+            parts.surnames.assign(
+                static_cast<std::size_t>(surnames),
+                longest_of(namedice::SURNAMES_START, 272, format, form));
+            EXPECT_GE(
+                namedice::longest_line(plan, format),
+                model_styled_line(parts, {format, form}, false).size() + 1)
+                << static_cast<int>(gender) << " -f" << given << " -s"
+                << surnames << " format " << static_cast<int>(format)
+                << " form " << static_cast<int>(form) << " list " << start;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Dice whose next rolls are `faces` of dice of `sides`, found by trying
+// streams until one rolls them.
+Dice dice_rolling(
+    std::initializer_list<std::pair<std::uint16_t, std::uint16_t>> rolls) {
+  for (std::uint64_t key = 0;; ++key) {
+    const Dice start = Dice::for_stream(key);
+    Dice dice = start;
+    bool all = true;
+    for (const auto& [sides, face] : rolls) {
+      all = all && dice.roll(sides) == face;
+    }
+    if (all) {
+      return start;
+    }
+  }
+}
+
+// The longest line of each one-gender default shape, and of a mixed one,
+// composed with just the room kept for it at the end of a block: it ends at
+// or before CAPACITY, and its last slot's scratch stays in the block's
+// slack, before the canary.
+TEST(ComposeLines, FitsTheLongestLineInTheRoomKeptForIt) {
+  const auto guarded = std::make_unique<GuardedBlock>();
+  // The longest entries as listed: "Gunthar(er)/Gustaf(av)(avus)",
+  // "Charlotte/Carolotta(a)", "von Winterstein".
+  constexpr std::uint16_t male = 39, female = 20, surname = 253;
+  ASSERT_EQ(namedice::male_given_names[male - 1].size(), 28U);
+  ASSERT_EQ(namedice::female_given_names[female - 1].size(), 22U);
+  ASSERT_EQ(namedice::surnames[surname - 1].size(), 15U);
+  struct Case {
+    Gender gender;
+    Dice dice;
+    std::size_t line;  // its length, newline included
+  };
+  for (const Case& c : {
+           Case{Gender::male, dice_rolling({{100, male}, {272, surname}}), 46},
+           Case{Gender::female, dice_rolling({{100, female}, {272, surname}}),
+                40},
+           Case{Gender::mixed,
+                dice_rolling({{2, 1}, {100, male}, {272, surname}}), 46},
+       }) {
+    const namedice::LinePlan plan({c.gender, 1, 1}, Form::listed);
+    const std::size_t room = namedice::longest_line(plan, Format::text);
+    namedice::LineBlock& block = guarded->block;
+    block.used = namedice::LineBlock::CAPACITY - room;
+    std::uint64_t lines = 1;
+    Dice dice = c.dice;
+    namedice::compose_lines(block, lines, dice, plan, Format::text);
+    ASSERT_EQ(lines, 0U) << static_cast<int>(c.gender);
+    EXPECT_EQ(block.used - (namedice::LineBlock::CAPACITY - room), c.line)
+        << static_cast<int>(c.gender);
+    EXPECT_LE(block.used, namedice::LineBlock::CAPACITY)
+        << static_cast<int>(c.gender);
+    EXPECT_TRUE(guarded->canary_whole()) << static_cast<int>(c.gender);
+  }
+}
+
 // A default line started with just the room for the longest one: for every
 // first draw, so that the longest given name comes too, whose slot's scratch
 // then reaches past CAPACITY into the block's slack, and no further.
