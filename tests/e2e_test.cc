@@ -665,11 +665,12 @@ TEST(Namedice, RefusesBadValues) {
                 "option '--format' needs a value: " + format_wanted},
            Case{{"--gender=Female"},
                 "invalid gender in '--gender=Female': give one of male, "
-                "female, mixed, none, as --gender=GENDER; did you mean "
-                "'--gender=female'?\n"},
+                "female, mixed, none (or m, M, f, F), as --gender=GENDER; did "
+                "you mean '--gender=female'?\n"},
            Case{{"--gender", "both"},
                 "invalid gender in 'both': give one of male, female, mixed, "
-                "none, as --gender=GENDER; did you mean '--gender=mixed'?\n"},
+                "none (or m, M, f, F), as --gender=GENDER; did you mean "
+                "'--gender=mixed'?\n"},
            Case{{"--spelling=German"},
                 "invalid spelling in '--spelling=German': give one of "
                 "listed, plain, german, as --spelling=FORM; did you mean "
@@ -706,6 +707,46 @@ TEST(Namedice, RefusesBadValues) {
     EXPECT_EQ(result.exit_code, 2) << c.arguments[0];
     EXPECT_EQ(result.out, "") << c.arguments[0];
     EXPECT_EQ(as_text(result.err), "namedice: " + c.message);
+  }
+}
+
+// The message for a bad word names every word the option takes, and no
+// other: "one of A, B (or C, D), as ...".
+TEST(Namedice, RefusalsListEveryWordTaken) {
+  for (const LongOption& option : LONG_OPTIONS) {
+    if (option.takes != Takes::word) {
+      continue;
+    }
+    const std::string name(option.name);
+    const ProcessResult result = run_program({"namedice", name + "=?"});
+    SCOPED_TRACE(name);
+    EXPECT_EQ(result.exit_code, 2);
+    const std::string err = as_text(result.err);
+    const std::size_t from = err.find("give one of ");
+    const std::size_t to = err.find(", as " + name + "=");
+    ASSERT_NE(from, std::string::npos) << err;
+    ASSERT_NE(to, std::string::npos) << err;
+    std::string list = err.substr(from + 12, to - from - 12);
+    if (const std::size_t at = list.find(" (or "); at != std::string::npos) {
+      list.replace(at, 5, ", ");
+    }
+    if (const std::size_t at = list.find(')'); at != std::string::npos) {
+      list.erase(at, 1);
+    }
+    std::multiset<std::string> listed;
+    for (std::size_t start = 0;;) {
+      const std::size_t end = list.find(", ", start);
+      listed.insert(list.substr(start, end - start));
+      if (end == std::string::npos) {
+        break;
+      }
+      start = end + 2;
+    }
+    std::multiset<std::string> taken;
+    for (const OptionWord& word : option.words) {
+      taken.insert(std::string(word.word));
+    }
+    EXPECT_EQ(listed, taken) << err;
   }
 }
 

@@ -46,7 +46,8 @@ void report_bad_value(const LongOptions& long_options) {
       {LongOptions::Action::bad_format, "--format", "format",
        "one of text, tsv, csv, jsonl, as --format=FORMAT"},
       {LongOptions::Action::bad_gender, "--gender", "gender",
-       "one of male, female, mixed, none, as --gender=GENDER"},
+       "one of male, female, mixed, none (or m, M, f, F), as "
+       "--gender=GENDER"},
       {LongOptions::Action::bad_skip, "--skip", "count of names to skip",
        "a whole number from 0 to 18446744073709551615, as --skip=K"},
       {LongOptions::Action::bad_spelling, "--spelling", "spelling",
