@@ -671,6 +671,13 @@ TEST(Namedice, RefusesBadValues) {
                 "invalid gender in 'both': give one of male, female, mixed, "
                 "none (or m, M, f, F), as --gender=GENDER; did you mean "
                 "'--gender=mixed'?\n"},
+           // A value is shown as an argument is in a warning: control
+           // characters escaped, and cut short.
+           Case{{"--format", "csv\x1b[0m"},
+                "invalid format in 'csv\\x1B[0m': " + format_wanted},
+           Case{{"--seed=" + std::string(100, '7')},
+                "invalid seed in '--seed=" + std::string(33, '7') +
+                    "...': " + seed_wanted},
            Case{{"--spelling=German"},
                 "invalid spelling in '--spelling=German': give one of "
                 "listed, plain, german, as --spelling=FORM; did you mean "
@@ -708,6 +715,14 @@ TEST(Namedice, RefusesBadValues) {
     EXPECT_EQ(result.out, "") << c.arguments[0];
     EXPECT_EQ(as_text(result.err), "namedice: " + c.message);
   }
+  if (WINDOWS) {
+    return;  // Windows turns such bytes into its code page's characters
+  }
+  const ProcessResult bytes = run_program({"namedice", "--gender=m\xe4nn"});
+  EXPECT_EQ(bytes.exit_code, 2);
+  EXPECT_EQ(bytes.err,
+            "namedice: invalid gender in '--gender=m\\xE4nn': give one of "
+            "male, female, mixed, none (or m, M, f, F), as --gender=GENDER\n");
 }
 
 // The message for a bad word names every word the option takes, and no

@@ -64,7 +64,8 @@ void report_bad_value(const LongOptions& long_options) {
       continue;
     }
     (void)std::fprintf(stderr, "namedice: invalid %s in '%s': give %s", w.noun,
-                       long_options.bad_argument, w.value);
+                       ShownArgument(long_options.bad_argument).c_str(),
+                       w.value);
     const std::string_view nearest =
         nearest_word(*find_long_option(w.option), long_options.bad_value);
     if (!nearest.empty()) {

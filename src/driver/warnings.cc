@@ -274,28 +274,109 @@ bool is_continuation_byte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// The length of the UTF-8 character beyond ASCII that `text` begins with,
-// or 0 when it begins with none.
+// The length of the valid UTF-8 character beyond ASCII that `text` begins
+// with, or 0 when it begins with none: no overlong form, no surrogate,
+// nothing past U+10FFFF.
 std::size_t utf8_length(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
   std::size_t length = 0;
+  // The range of the byte after the lead, narrower than a continuation
+  // byte's after E0, ED, F0 and F4.
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
   if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     length = 3;
+    low = lead == 0xE0 ? 0xA0 : 0x80;
+    high = lead == 0xED ? 0x9F : 0xBF;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     length = 4;
+    low = lead == 0xF0 ? 0x90 : 0x80;
+    high = lead == 0xF4 ? 0x8F : 0xBF;
   }
   if (length == 0 || text.size() < length) {
     return 0;
   }
-  for (std::size_t i = 1; i < length; ++i) {
+  const auto second = static_cast<unsigned char>(text[1]);
+  if (second < low || second > high) {
+    return 0;
+  }
+  for (std::size_t i = 2; i < length; ++i) {
     if (!is_continuation_byte(text[i])) {
       return 0;
     }
   }
   return length;
 }
+
+// The length of the character `text` (not empty) begins with where a
+// message shows it as it is: valid UTF-8 and no control character (C0, DEL
+// or C1). 0 where its first byte is shown escaped.
+std::size_t printable_length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) {
+    return lead >= 0x20 && lead != 0x7F ? 1 : 0;
+  }
+  if (lead == 0xC2 && text.size() >= 2 &&
+      static_cast<unsigned char>(text[1]) < 0xA0) {
+    return 0;  // U+0080 to U+009F
+  }
+  return utf8_length(text);
+}
+
+// An argument whose shown text is longer than LONGEST_WHOLE bytes is shown
+// cut after at most CUT_AT bytes, then "...".
+constexpr std::size_t CUT_AT = 40;
+constexpr std::size_t LONGEST_WHOLE = CUT_AT + 3;
+
+}  // namespace
+
+ShownArgument::ShownArgument(std::string_view argument) {
+  constexpr std::string_view ESCAPE = "\\x";  // then two hex digits
+  constexpr char HEX[] = "0123456789ABCDEF";
+  std::size_t used = 0;
+  std::size_t cut = 0;  // the end of the last character within CUT_AT
+  while (!argument.empty()) {
+    const std::size_t length = printable_length(argument);
+    const std::size_t width = length != 0 ? length : ESCAPE.size() + 2;
+    if (used + width > LONGEST_WHOLE) {
+      std::memcpy(text_.data() + cut, "...", 4);
+      return;
+    }
+    if (length != 0) {
+      std::memcpy(text_.data() + used, argument.data(), length);
+      argument.remove_prefix(length);
+    } else {
+      const auto byte = static_cast<unsigned char>(argument[0]);
+      std::memcpy(text_.data() + used, ESCAPE.data(), ESCAPE.size());
+      text_[used + ESCAPE.size()] = HEX[byte >> 4U];
+      text_[used + ESCAPE.size() + 1] = HEX[byte & 0xFU];
+      argument.remove_prefix(1);
+    }
+    used += width;
+    if (used <= CUT_AT) {
+      cut = used;
+    }
+  }
+  text_[used] = '\0';
+}
+
+bool shows_as_is(std::string_view text) {
+  if (text.size() > LONGEST_WHOLE) {
+    return false;
+  }
+  while (!text.empty()) {
+    const std::size_t length = printable_length(text);
+    if (length == 0) {
+      return false;
+    }
+    text.remove_prefix(length);
+  }
+  return true;
+}
+
+namespace {
 
 // How -g reads a word after it, against what the word means.
 struct GenderReading {
@@ -352,6 +433,15 @@ const char* given_names_of(namedice::Gender gender) {
     default:
       return "no given names";
   }
+}
+
+// A count as a fix shows it: without the white space atoi skips, so that it
+// is one word glued to its letter.
+const char* trimmed(const char* count) {
+  while (*count == ' ' || (*count >= '\t' && *count <= '\r')) {
+    ++count;
+  }
+  return count;
 }
 
 // What each option sets: the four of the short options, then one for each
@@ -415,7 +505,7 @@ class Warner {
       } else if (has_prefix(text, "-")) {
         lone_letter(at);
       } else {
-        say("ignoring '%s': not an option", clip(arguments_[at]));
+        say("ignoring '%s': not an option", quoted(arguments_[at]));
       }
     }
   }
@@ -443,14 +533,14 @@ class Warner {
     }
     if (std::string_view(earlier.option) == written.option &&
         earlier.value == nullptr && written.value == nullptr) {
-      say("ignoring '%s': it is given again later", clip(earlier.option));
+      say("ignoring '%s': it is given again later", quoted(earlier.option));
       return;
     }
     say("ignoring '%s%s%s': the later '%s%s%s' overrides it",
-        clip(earlier.option), earlier.value != nullptr ? " " : "",
-        earlier.value != nullptr ? clip(earlier.value) : "",
-        clip(written.option), written.value != nullptr ? " " : "",
-        written.value != nullptr ? clip(written.value) : "");
+        quoted(earlier.option), earlier.value != nullptr ? " " : "",
+        earlier.value != nullptr ? quoted(earlier.value) : "",
+        quoted(written.option), written.value != nullptr ? " " : "",
+        written.value != nullptr ? quoted(written.value) : "");
   }
 
   void long_option(std::size_t& at) {
@@ -484,7 +574,7 @@ class Warner {
       return;
     }
     if (find_long_option(name) != nullptr) {  // a flag with a value
-      say("ignoring '%s': %.*s takes no value", clip(argument),
+      say("ignoring '%s': %.*s takes no value", quoted(argument),
           static_cast<int>(name.size()), name.data());
       return;
     }
@@ -496,18 +586,18 @@ class Warner {
           is_clean_count(arguments_[at + 1])) {
         count = arguments_[++at];
       }
-      say("unknown option '%s'; use -%cN, as in -%c%s", clip(argument), letter,
-          letter,
-          count != nullptr && is_clean_count(count) ? clip(count)
+      say("unknown option '%s'; use -%cN, as in -%c%s", quoted(argument),
+          letter, letter,
+          count != nullptr && is_clean_count(count) ? quoted(trimmed(count))
                                                     : example_of(letter));
       return;
     }
     const std::string_view bare_name = after(name, 2);
     if (const LongOption* option = likely_long_option(bare_name)) {
-      say("unknown option '%s'; did you mean '%s'?", clip(argument),
+      say("unknown option '%s'; did you mean '%s'?", quoted(argument),
           shown(suggest(*option, bare_name, value)));
     } else {
-      say("unknown option '%s' (see --help)", clip(argument));
+      say("unknown option '%s' (see --help)", quoted(argument));
     }
   }
 
@@ -518,37 +608,39 @@ class Warner {
     if (is_option_letter(letter)) {
       // The value may have been given as the next argument: show it glued,
       // and take that argument as told of.
-      const char* example = example_of(letter);
-      if (at + 1 < arguments_.size()) {
-        const char* const next = arguments_[at + 1];
-        const bool fits =
-            letter == 'g' || letter == 'G'
-                ? read_gender_word(next).kind == GenderReading::as_meant
-                : is_clean_count(next);
-        if (fits) {
-          example = next;
+      const char* const next =
+          at + 1 < arguments_.size() ? arguments_[at + 1] : nullptr;
+      std::string_view example = example_of(letter);
+      if (next != nullptr && (letter == 'g' || letter == 'G')) {
+        if (read_gender_word(next).kind == GenderReading::as_meant) {
+          // A word shown otherwise than written is no fix: its letter is.
+          example = shows_as_is(next) ? std::string_view(next)
+                                      : std::string_view(next, 1);
           ++at;
         }
+      } else if (next != nullptr && is_clean_count(next)) {
+        example = trimmed(next);
+        ++at;
       }
       say("ignoring '%s': its value goes right after it, as in %s%s",
-          clip(argument), clip(argument), clip(example));
+          quoted(argument), quoted(argument), quoted(example));
       return;
     }
     switch (letter) {
       case 'h':
       case 'H':
       case '?':
-        say("ignoring '%s': help is --help", clip(argument));
+        say("ignoring '%s': help is --help", quoted(argument));
         return;
       case 'v':
       case 'V':
-        say("ignoring '%s': the version is --version", clip(argument));
+        say("ignoring '%s': the version is --version", quoted(argument));
         return;
       case '\0':
         say("ignoring '-': not an option");
         return;
       default:
-        say("ignoring '%s': no such option (see --help)", clip(argument));
+        say("ignoring '%s': no such option (see --help)", quoted(argument));
         return;
     }
   }
@@ -565,16 +657,16 @@ class Warner {
         name.size() < text.size() ? argument + 2 + name.size() : nullptr;
     if (!is_short_option(argument)) {
       if (meant != nullptr) {
-        say("unknown option '%s'; did you mean '%s'?", clip(argument),
+        say("unknown option '%s'; did you mean '%s'?", quoted(argument),
             shown(suggest(*meant, name, meant_value)));
       } else {
-        say("unknown option '%s' (see --help)", clip(argument));
+        say("unknown option '%s' (see --help)", quoted(argument));
       }
       return;
     }
     set(field_of(letter), {argument});
     if (meant != nullptr) {
-      say("'%s' is read as -%c%s; did you mean '%s'?", clip(argument), letter,
+      say("'%s' is read as -%c%s; did you mean '%s'?", quoted(argument), letter,
           read_as(argument), shown(suggest(*meant, name, meant_value)));
       return;
     }
@@ -589,16 +681,16 @@ class Warner {
     const int read = reading.value;
     if (!reading.any_digit && value[0] == '=' && is_clean_count(value + 1)) {
       say("'%s' is read as -%c0: its value goes right after it, as in -%c%s",
-          clip(argument), letter, letter, clip(value + 1));
+          quoted(argument), letter, letter, quoted(trimmed(value + 1)));
     } else if (!reading.any_digit) {
       say("'%s' is read as -%c0: the value is a number, as in -%c%s",
-          clip(argument), letter, letter, example_of(letter));
+          quoted(argument), letter, letter, example_of(letter));
     } else if (!reading.in_range) {
-      say("'%s' is read as -%c%d, the nearest count there is", clip(argument),
+      say("'%s' is read as -%c%d, the nearest count there is", quoted(argument),
           letter, read);
     } else {
-      say("'%s' is read as -%c%d: '%s' is ignored", clip(argument), letter,
-          read, clip(reading.rest));
+      say("'%s' is read as -%c%d: '%s' is ignored", quoted(argument), letter,
+          read, quoted(reading.rest));
     }
   }
 
@@ -615,18 +707,18 @@ class Warner {
         if (reading.meant == namedice::Gender::mixed) {
           say("'%s' is read as -%c%c (%s); for both genders use "
               "--gender=mixed",
-              clip(argument), g, first, given_names_of(reading.read));
+              quoted(argument), g, first, given_names_of(reading.read));
         } else {
           say("'%s' is read as -%c%c (%s); did you mean '-%c%c'?",
-              clip(argument), g, first, given_names_of(reading.read), g,
+              quoted(argument), g, first, given_names_of(reading.read), g,
               reading.meant == namedice::Gender::male     ? 'm'
               : reading.meant == namedice::Gender::female ? 'f'
                                                           : 'x');
         }
         return;
       case GenderReading::rest_ignored:
-        say("'%s' is read as -%c%c: '%s' is ignored", clip(argument), g, first,
-            clip(value + 1));
+        say("'%s' is read as -%c%c: '%s' is ignored", quoted(argument), g,
+            first, quoted(value + 1));
         return;
       case GenderReading::not_a_letter:
         break;
@@ -640,13 +732,14 @@ class Warner {
                           word[letter]);
     }
     if (static_cast<unsigned char>(first) < 0x80) {
-      say("'%s' is read as -%c%c (no given names)%s", clip(argument), g, first,
-          fix.data());
-    } else if (const std::size_t length = utf8_length(word); length != 0) {
+      say("'%s' is read as -%c%s (no given names)%s", quoted(argument), g,
+          quoted(std::string_view(value, 1)), fix.data());
+    } else if (const std::size_t length = printable_length(word); length != 0) {
       say("'%s' is read as the first byte of '%.*s' (no given names)%s",
-          clip(argument), static_cast<int>(length), value, fix.data());
+          quoted(argument), static_cast<int>(length), value, fix.data());
     } else {
-      say("'%s' is read as the byte 0x%02X (no given names)%s", clip(argument),
+      say("'%s' is read as the byte 0x%02X (no given names)%s",
+          quoted(argument),
           static_cast<unsigned>(static_cast<unsigned char>(first)), fix.data());
     }
   }
@@ -675,31 +768,20 @@ class Warner {
     return suggestion_.data();
   }
 
-  // `text`, or its first 40 bytes and "..." when it is longer: an argument
-  // can be as long as the system allows. The cut falls before a UTF-8
-  // character rather than inside it. Each call takes the next of a few
-  // buffers, enough for the texts of one warning.
-  const char* clip(const char* text) {
-    constexpr std::size_t SHOWN = 40;
-    if (std::string_view(text).size() <= SHOWN + 3) {
-      return text;
-    }
-    std::size_t shown = SHOWN;
-    for (int back = 0; back < 3 && is_continuation_byte(text[shown]); ++back) {
-      --shown;
-    }
-    std::array<char, SHOWN + 4>& buffer = clipped_[next_clipped_];
-    next_clipped_ = (next_clipped_ + 1) % clipped_.size();
-    std::memcpy(buffer.data(), text, shown);
-    std::memcpy(buffer.data() + shown, "...", 4);
-    return buffer.data();
+  // `text` as a message quotes it (see ShownArgument). Each call takes the
+  // next of a few buffers, enough for the texts of one warning.
+  const char* quoted(std::string_view text) {
+    ShownArgument& shown = quoted_[next_quoted_];
+    next_quoted_ = (next_quoted_ + 1) % quoted_.size();
+    shown = ShownArgument(text);
+    return shown.c_str();
   }
 
   std::span<const char* const> arguments_;
   std::FILE* out_;
   std::array<Written, FIELDS> setters_{};
-  std::array<std::array<char, 44>, 4> clipped_{};
-  std::size_t next_clipped_ = 0;
+  std::array<ShownArgument, 4> quoted_{};
+  std::size_t next_quoted_ = 0;
   std::array<char, 16> read_as_{};
   std::array<char, 64> suggestion_{};
 };

@@ -5,12 +5,31 @@
 #ifndef NAMEDICE_DRIVER_WARNINGS_H_
 #define NAMEDICE_DRIVER_WARNINGS_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <span>
 #include <string_view>
 
 struct LongOption;
+
+// An argument as a message quotes it: valid UTF-8 as it is, but each byte of
+// a control character or of no UTF-8 character as \xHH. Where that is longer
+// than 43 bytes, its first 40 or fewer and "...": never cut inside a
+// character or an escape. (An argument can be as long as the system allows.)
+class ShownArgument {
+ public:
+  ShownArgument() = default;  // the empty text
+  explicit ShownArgument(std::string_view argument);
+
+  const char* c_str() const { return text_.data(); }
+
+ private:
+  std::array<char, 44> text_{};  // 43 bytes at most, and the null
+};
+
+// Whether ShownArgument shows `text` whole and byte for byte as it is.
+bool shows_as_is(std::string_view text);
 
 // Writes one line to `out`, "namedice: ...", for each argument among
 // `arguments` (those after the program's name) that has no effect, or
@@ -23,7 +42,8 @@ struct LongOption;
 // draws no warning, or, where the value is beyond repair, a long option's
 // name alone. A -g followed by a word its first letter reads as meant
 // ("-gfemale", "-gnone") is ordinary use and draws none; one it misreads
-// ("-gmixed", "-gwoman") draws one.
+// ("-gmixed", "-gwoman") draws one. Arguments are quoted as ShownArgument
+// shows them.
 void warn_about_arguments(std::span<const char* const> arguments,
                           std::FILE* out);
 

@@ -55,9 +55,16 @@ const std::vector<WarningCase>& warning_cases() {
       {{"-g", "f"},
        "namedice: ignoring '-g': its value goes right after "
        "it, as in -gf\n"},
-      {{"-g", "mixed"},
+      {{"-g", "female", "-n", "\t5"},
+       "namedice: ignoring '-g': its value goes right after it, as in "
+       "-gfemale\n"
+       "namedice: ignoring '-n': its value goes right after it, as in -n5\n"},
+      // A word shown other than written: its letter is shown glued.
+      {{"-g", "m\xff"},
+       "namedice: ignoring '-g': its value goes right after it, as in -gm\n"},
+      {{"-g", "m2"},
        "namedice: ignoring '-g': its value goes right after it, as in -gf\n"
-       "namedice: ignoring 'mixed': not an option\n"},
+       "namedice: ignoring 'm2': not an option\n"},
       {{"-n=1000"},
        "namedice: '-n=1000' is read as -n0: its value goes "
        "right after it, as in -n1000\n"},
@@ -106,9 +113,25 @@ const std::vector<WarningCase>& warning_cases() {
        "namedice: '-g\xe2\x99\x80m' is read as the first byte of "
        "'\xe2\x99\x80' (no given names); did you mean '-gm'?\n"},
       {{"-g\xff"},
-       "namedice: '-g\xff' is read as the byte 0xFF (no given names)\n"},
+       "namedice: '-g\\xFF' is read as the byte 0xFF (no given names)\n"},
       {{"-g\xc3x"},
-       "namedice: '-g\xc3x' is read as the byte 0xC3 (no given names)\n"},
+       "namedice: '-g\\xC3x' is read as the byte 0xC3 (no given names)\n"},
+      {{"-g\xc2\x9b"},
+       "namedice: '-g\\xC2\\x9B' is read as the byte 0xC2 (no given names)\n"},
+      // Control characters are shown escaped wherever an argument is shown.
+      {{"-g\x1b"}, "namedice: '-g\\x1B' is read as -g\\x1B (no given names)\n"},
+      {{"-n3\x1b[2J\r"},
+       "namedice: '-n3\\x1B[2J\\x0D' is read as -n3: '\\x1B[2J\\x0D' is "
+       "ignored\n"},
+      {{"-n=\n9"},
+       "namedice: '-n=\\x0A9' is read as -n0: its value goes right after it, "
+       "as in -n9\n"},
+      {{"--count", " 7", "\x7f"},
+       "namedice: unknown option '--count'; use -nN, as in -n7\n"
+       "namedice: ignoring '\\x7F': not an option\n"},
+      {{"--seed", "1\t", "--seed=\xe4"},
+       "namedice: ignoring '--seed 1\\x09': the later '--seed=\\xE4' "
+       "overrides it\n"},
       // Unknown options, and long ones written otherwise.
       {{"--fromat", "csv"},
        "namedice: unknown option '--fromat'; did you mean '--format'?\n"
@@ -302,6 +325,11 @@ TEST(WarnAboutArguments, SuggestsOnlyWhatIsTakenAsWritten) {
       {"-n", "-3"},
       {"-g", "woman"},
       {"-g", "none"},
+      {"-G", "x"},
+      {"-g", "m\xc2\x85"},
+      {"-n", " 5"},
+      {"--lines", "\v3"},
+      {"-f=\f2"},
       {"-gMIXED"},
       {"-gmix"},
       {"-gboth"},
@@ -360,6 +388,80 @@ TEST(WarnAboutArguments, CutsLongArgumentsShort) {
   EXPECT_EQ(warnings_for({("-xy" + umlauts).c_str()}),
             "namedice: unknown option '-xy" + umlauts.substr(0, 36) +
                 "...' (see --help)\n");
+}
+
+// Valid UTF-8 is shown as it is; a control character, and each byte of no
+// valid character (overlong, a surrogate, past U+10FFFF, cut short), as
+// \xHH.
+TEST(ShownArgument, EscapesWhatATerminalWouldNotShow) {
+  struct Case {
+    std::string argument;
+    std::string shown;
+  };
+  for (const Case& c : {
+           Case{"", ""},
+           Case{" -n5 ~", " -n5 ~"},
+           Case{"\xc3\xa4", "\xc3\xa4"},
+           Case{"\xe2\x82\xac", "\xe2\x82\xac"},
+           Case{"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+           Case{"\xc2\xa0", "\xc2\xa0"},          // U+00A0, after the C1 block
+           Case{"\xed\x9f\xbf", "\xed\x9f\xbf"},  // U+D7FF, before surrogates
+           Case{"\xee\x80\x80", "\xee\x80\x80"},  // U+E000, after them
+           Case{"\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},  // U+10FFFF
+           Case{"\x01\x09\x1f\x7f", "\\x01\\x09\\x1F\\x7F"},
+           Case{"\xc2\x80\xc2\x9f", "\\xC2\\x80\\xC2\\x9F"},  // C1 controls
+           Case{"-g\xe4", "-g\\xE4"},
+           Case{"\xff\xfe", "\\xFF\\xFE"},
+           Case{"\xc0\xaf", "\\xC0\\xAF"},
+           Case{"\xc1\xbf", "\\xC1\\xBF"},
+           Case{"\xe0\x9f\xbf", "\\xE0\\x9F\\xBF"},
+           Case{"\xf0\x8f\xbf\xbf", "\\xF0\\x8F\\xBF\\xBF"},
+           Case{"\xed\xa0\x80", "\\xED\\xA0\\x80"},
+           Case{"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+           Case{"\xf5\x80\x80\x80", "\\xF5\\x80\\x80\\x80"},
+           Case{"\xe2\x82", "\\xE2\\x82"},
+           Case{"\xe2\x82x\xc3", "\\xE2\\x82x\\xC3"},
+           Case{"\x80\xc3\xa4", "\\x80\xc3\xa4"},
+       }) {
+    EXPECT_EQ(ShownArgument(c.argument).c_str(), c.shown) << c.shown;
+    EXPECT_EQ(shows_as_is(c.argument), c.argument == c.shown) << c.shown;
+  }
+}
+
+// What is shown of a long argument ends within 40 bytes, after a whole
+// character or escape, and "..." follows; up to 43 bytes are shown whole.
+TEST(ShownArgument, CutsBetweenCharactersAndEscapes) {
+  const std::string a39(39, 'a');
+  struct Case {
+    std::string argument;
+    std::string shown;
+  };
+  for (const Case& c : {
+           Case{std::string(43, 'a'), std::string(43, 'a')},
+           Case{std::string(44, 'a'), std::string(40, 'a') + "..."},
+           Case{a39 + "\xe4", a39 + "\\xE4"},
+           Case{a39 + "\xe4" + "b", a39 + "..."},
+           Case{std::string(36, 'a') + "\xe4" + "bbbbbbbb",
+                std::string(36, 'a') + "\\xE4..."},
+           Case{std::string(37, 'a') + "\xe4" + "bbbbbbbb",
+                std::string(37, 'a') + "..."},
+           Case{std::string(38, 'a') + "\xf0\x9f\x98\x80" + "bb",
+                std::string(38, 'a') + "..."},
+           Case{std::string(36, 'a') + "\xf0\x9f\x98\x80" + "bbbb",
+                std::string(36, 'a') + "\xf0\x9f\x98\x80..."},
+           Case{std::string(100, '\x01'),
+                [] {
+                  std::string ten;
+                  for (int i = 0; i < 10; ++i) {
+                    ten += "\\x01";
+                  }
+                  return ten + "...";
+                }()},
+       }) {
+    EXPECT_EQ(ShownArgument(c.argument).c_str(), c.shown) << c.shown;
+  }
+  EXPECT_FALSE(shows_as_is(std::string(44, 'a')));
+  EXPECT_TRUE(shows_as_is(std::string(43, 'a')));
 }
 
 TEST(EditDistance, CountsSingleCharacterEdits) {
