@@ -435,6 +435,18 @@ const char* given_names_of(namedice::Gender gender) {
   }
 }
 
+// The letter -g takes for `gender`'s given names, as a fix shows it.
+const char* letter_for(namedice::Gender gender) {
+  switch (gender) {
+    case namedice::Gender::male:
+      return "m";
+    case namedice::Gender::female:
+      return "f";
+    default:
+      return "x";
+  }
+}
+
 // A count as a fix shows it: without the white space atoi skips, so that it
 // is one word glued to its letter.
 const char* trimmed(const char* count) {
@@ -607,12 +619,24 @@ class Warner {
     const char letter = argument[1];
     if (is_option_letter(letter)) {
       // The value may have been given as the next argument: show it glued,
-      // and take that argument as told of.
+      // and take that argument as told of. A word -g would read other than
+      // it means is answered by its meaning, as gender_value() answers it.
       const char* const next =
           at + 1 < arguments_.size() ? arguments_[at + 1] : nullptr;
       std::string_view example = example_of(letter);
       if (next != nullptr && (letter == 'g' || letter == 'G')) {
-        if (read_gender_word(next).kind == GenderReading::as_meant) {
+        const GenderReading reading = read_gender_word(next);
+        if (reading.kind == GenderReading::misread &&
+            reading.meant == namedice::Gender::mixed) {
+          ++at;
+          say("ignoring '%s': for both genders use --gender=mixed",
+              quoted(argument));
+          return;
+        }
+        if (reading.kind == GenderReading::misread) {
+          example = letter_for(reading.meant);
+          ++at;
+        } else if (reading.kind == GenderReading::as_meant) {
           // A word shown otherwise than written is no fix: its letter is.
           example = shows_as_is(next) ? std::string_view(next)
                                       : std::string_view(next, 1);
@@ -709,11 +733,9 @@ class Warner {
               "--gender=mixed",
               quoted(argument), g, first, given_names_of(reading.read));
         } else {
-          say("'%s' is read as -%c%c (%s); did you mean '-%c%c'?",
+          say("'%s' is read as -%c%c (%s); did you mean '-%c%s'?",
               quoted(argument), g, first, given_names_of(reading.read), g,
-              reading.meant == namedice::Gender::male     ? 'm'
-              : reading.meant == namedice::Gender::female ? 'f'
-                                                          : 'x');
+              letter_for(reading.meant));
         }
         return;
       case GenderReading::rest_ignored:

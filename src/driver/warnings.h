@@ -42,7 +42,8 @@ bool shows_as_is(std::string_view text);
 // draws no warning, or, where the value is beyond repair, a long option's
 // name alone. A -g followed by a word its first letter reads as meant
 // ("-gfemale", "-gnone") is ordinary use and draws none; one it misreads
-// ("-gmixed", "-gwoman") draws one. Arguments are quoted as ShownArgument
+// ("-gmixed", "-gwoman") draws one, and so does a word apart from -g
+// ("-g mixed"), with the same fix. Arguments are quoted as ShownArgument
 // shows them.
 void warn_about_arguments(std::span<const char* const> arguments,
                           std::FILE* out);

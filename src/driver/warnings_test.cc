@@ -59,6 +59,15 @@ const std::vector<WarningCase>& warning_cases() {
        "namedice: ignoring '-g': its value goes right after it, as in "
        "-gfemale\n"
        "namedice: ignoring '-n': its value goes right after it, as in -n5\n"},
+      // A word apart from -g is answered by its meaning, as glued to it.
+      {{"-g", "mixed"},
+       "namedice: ignoring '-g': for both genders use --gender=mixed\n"},
+      {{"-G", "Both"},
+       "namedice: ignoring '-G': for both genders use --gender=mixed\n"},
+      {{"-g", "boy"},
+       "namedice: ignoring '-g': its value goes right after it, as in -gm\n"},
+      {{"-G", "woman"},
+       "namedice: ignoring '-G': its value goes right after it, as in -Gf\n"},
       // A word shown other than written: its letter is shown glued.
       {{"-g", "m\xff"},
        "namedice: ignoring '-g': its value goes right after it, as in -gm\n"},
@@ -325,6 +334,8 @@ TEST(WarnAboutArguments, SuggestsOnlyWhatIsTakenAsWritten) {
       {"-n", "-3"},
       {"-g", "woman"},
       {"-g", "none"},
+      {"-g", "Mixed"},
+      {"-g", "boy"},
       {"-G", "x"},
       {"-g", "m\xc2\x85"},
       {"-n", " 5"},
