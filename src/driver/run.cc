@@ -334,15 +334,30 @@ void warn_about_slow_skip(std::FILE* err, const namedice::Dice& dice,
   const double seconds = static_cast<double>(now - start) / CLOCKS_PER_SEC *
                          static_cast<double>(lines) /
                          static_cast<double>(stepped);
+  write_slow_skip_notice(err, long_options.skip, seconds);
+}
+
+void write_slow_skip_notice(std::FILE* err, std::uint64_t skip,
+                            double seconds) {
   if (seconds < 3) {
     return;
+  }
+  // Rounded to whole seconds up to 119, then to whole minutes.
+  const auto rounded = [](double value) {
+    auto whole = static_cast<unsigned long long>(value);
+    return value - static_cast<double>(whole) < 0.5 ? whole : whole + 1;
+  };
+  unsigned long long amount = rounded(seconds);
+  const char* unit = "seconds";
+  if (amount >= 120) {
+    amount = rounded(seconds / 60);
+    unit = "minutes";
   }
   (void)std::fprintf(
       err,
       "namedice: --skip=%llu: names of this shape can reach the length "
-      "limit, so they are rolled through one by one: at most about %.0f %s "
-      "(less where this seed's names come round sooner)\n",
-      static_cast<unsigned long long>(long_options.skip),
-      seconds < 120 ? seconds : seconds / 60,
-      seconds < 120 ? "seconds" : "minutes");
+      "limit, so they are rolled through one by one: at most about %llu %s "
+      "of processor time on this machine (less where this seed's names come "
+      "round sooner)\n",
+      static_cast<unsigned long long>(skip), amount, unit);
 }

@@ -84,9 +84,15 @@ void report_unique_error(std::FILE* err, std::errc error,
 
 // Where --skip rolls through names one by one (they can reach the length
 // limit) and that may take more than a few seconds, says so on `err` with
-// an estimate, timed on this machine from `dice`, which it leaves as it was.
+// an estimate of the processor time, timed on this machine from `dice`,
+// which it leaves as it was.
 void warn_about_slow_skip(std::FILE* err, const namedice::Dice& dice,
                           const NameOptions& options,
                           const LongOptions& long_options);
+
+// The notice of warn_about_slow_skip() for --skip=`skip` and an estimate of
+// `seconds` of processor time: nothing under 3 seconds, whole seconds up to
+// 119, whole minutes from there.
+void write_slow_skip_notice(std::FILE* err, std::uint64_t skip, double seconds);
 
 #endif  // NAMEDICE_DRIVER_RUN_H_

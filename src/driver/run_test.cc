@@ -322,8 +322,49 @@ TEST(WarnAboutSlowSkip, OnlyWhereNamesAreRolledThroughForLong) {
       EXPECT_NE(said.find("names of this shape can reach the length limit"),
                 std::string::npos)
           << said;
+      EXPECT_NE(said.find(" of processor time on this machine "),
+                std::string::npos)
+          << said;
     } else {
       EXPECT_EQ(said, "");
     }
+  }
+}
+
+// The estimate in whole seconds below 120 and in whole minutes from there,
+// each rounded to the nearest; none below 3 seconds.
+TEST(WriteSlowSkipNotice, SecondsThenMinutes) {
+  struct Case {
+    double seconds;
+    const char* amount;  // null for no notice
+  };
+  for (const Case& c : {
+           Case{2.99, nullptr},
+           Case{3, "3 seconds"},
+           Case{41.4, "41 seconds"},
+           Case{41.6, "42 seconds"},
+           Case{118.6, "119 seconds"},
+           Case{119.4, "119 seconds"},
+           Case{119.5, "2 minutes"},
+           Case{120, "2 minutes"},
+           Case{149.9, "2 minutes"},
+           Case{150, "3 minutes"},
+           Case{3600, "60 minutes"},
+           Case{86400, "1440 minutes"},
+       }) {
+    CaptureStream err;
+    write_slow_skip_notice(err.get(), 123456789012, c.seconds);
+    SCOPED_TRACE(c.seconds);
+    if (c.amount == nullptr) {
+      EXPECT_EQ(err.contents(), "");
+      continue;
+    }
+    EXPECT_EQ(err.contents(),
+              "namedice: --skip=123456789012: names of this shape can reach "
+              "the length limit, so they are rolled through one by one: at "
+              "most about " +
+                  std::string(c.amount) +
+                  " of processor time on this machine (less where this "
+                  "seed's names come round sooner)\n");
   }
 }
