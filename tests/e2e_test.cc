@@ -814,6 +814,7 @@ TEST(Namedice, UniqueTakesAllTheDistinctNamesAndNoMore) {
                 71,
                 {Gender::none, 1, 1},
                 {}},
+           Case{{"--skip=271", "-gx", "-n0"}, 271, 0, {Gender::none, 1, 1}, {}},
            Case{{"-n27100"}, 0, 27100, {}, {}},
            Case{{"-n27100", "--plain", "--format=csv"},
                 0,
@@ -859,6 +860,11 @@ TEST(Namedice, UniqueTakesAllTheDistinctNamesAndNoMore) {
            TooMany{{"--skip=200", "-gx", "-n72"},
                    "namedice: --unique: these options give only 271 distinct "
                    "names, fewer than the 272 that --skip=200 and -n72 ask "
+                   "for\n"},
+           // -n0 asks for nothing after the skip, which must still be there.
+           TooMany{{"--skip=272", "-gx", "-n0"},
+                   "namedice: --unique: these options give only 271 distinct "
+                   "names, fewer than the 272 that --skip=272 and -n0 ask "
                    "for\n"},
            TooMany{{"-n27101"},
                    "namedice: --unique: these options give only 27100 "
@@ -950,6 +956,11 @@ TEST(Namedice, CountsThatPrintNothing) {
     const ProcessResult result = run_and_check({"namedice", count});
     EXPECT_EQ(result.out, "") << count;
   }
+  // Nothing follows the skip, which rolls through names for minutes when
+  // taken: it is not, and no notice of it is given.
+  const ProcessResult skipped =
+      run_and_check({"namedice", "-f20", "--skip=1000000000000000", "-n0"});
+  EXPECT_EQ(skipped.out, "");
 }
 
 TEST(Namedice, ReportsOutputItCouldNotWrite) {

@@ -237,10 +237,13 @@ std::errc print_names(std::FILE* out, namedice::Dice& dice,
       return error;
     }
   }
+  const std::uint64_t count = count_of(options);
+  if (count == 0) {
+    return {};  // nothing to skip to: no roll
+  }
   const namedice::Shape shape = shape_of(options, long_options.gender);
   namedice::skip_names(dice, long_options.skip, shape);
-  return namedice::write_names(out, dice, count_of(options), shape,
-                               long_options.style);
+  return namedice::write_names(out, dice, count, shape, long_options.style);
 }
 
 void report_unique_error(std::FILE* err, std::errc error,
@@ -307,8 +310,8 @@ void warn_about_slow_skip(std::FILE* err, const namedice::Dice& dice,
   constexpr std::uint64_t SOON = std::uint64_t{1} << 24U;
   const namedice::LinePlan plan(shape_of(options, long_options.gender),
                                 namedice::Form::listed);
-  if (long_options.unique || plan.refused || plan.limit_free ||
-      long_options.skip < SOON) {
+  if (long_options.unique || count_of(options) == 0 || plan.refused ||
+      plan.limit_free || long_options.skip < SOON) {
     return;
   }
   // Rolled until they repeat, then only what is left of a cycle: at most

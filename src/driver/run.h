@@ -61,16 +61,18 @@ struct UniqueReport {
 };
 
 // Writes what a run prints to `out`: with --header the header line, then
-// `options.name_count` names from `dice` (a count below 1 writes none) in
-// the shape of `options` and `long_options`, in their style, after
-// skipping `long_options.skip` names; with --unique, names that differ from
-// every name before them (see namedice::write_distinct_names()), and what
-// the run asked for and found in `report`: a --unique run that its stream or
-// the machine's memory cannot give writes nothing at all
-// (std::errc::result_out_of_range or std::errc::not_enough_memory), and one
-// whose stream comes round before it has found the names, or whose memory
-// runs out, returns the same after the names it took. Stops at the first
-// write that fails, and returns its error.
+// `options.name_count` names from `dice` in the shape of `options` and
+// `long_options`, in their style, after skipping `long_options.skip` names.
+// A count below 1 writes no name and rolls none, those skipped neither. With
+// --unique, names that differ from every name before them (see
+// namedice::write_distinct_names()), and what the run asked for and found
+// in `report`: a --unique run that its stream or the machine's memory
+// cannot give writes nothing at all (std::errc::result_out_of_range or
+// std::errc::not_enough_memory), and one whose stream comes round before it
+// has found the names, or whose memory runs out, returns the same after the
+// names it took; it rolls through those it skips with a count below 1 too,
+// so that the outcome says whether the stream holds them. Stops at the
+// first write that fails, and returns its error.
 std::errc print_names(std::FILE* out, namedice::Dice& dice,
                       const NameOptions& options,
                       const LongOptions& long_options = {},
@@ -83,9 +85,9 @@ void report_unique_error(std::FILE* err, std::errc error,
                          const UniqueReport& report, std::uint32_t seed);
 
 // Where --skip rolls through names one by one (they can reach the length
-// limit) and that may take more than a few seconds, says so on `err` with
-// an estimate of the processor time, timed on this machine from `dice`,
-// which it leaves as it was.
+// limit), names follow it, and that may take more than a few seconds, says
+// so on `err` with an estimate of the processor time, timed on this machine
+// from `dice`, which it leaves as it was.
 void warn_about_slow_skip(std::FILE* err, const namedice::Dice& dice,
                           const NameOptions& options,
                           const LongOptions& long_options);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "dice/dice.h"
 #include "names/names.h"
@@ -308,6 +309,9 @@ TEST(WarnAboutSlowSkip, OnlyWhereNamesAreRolledThroughForLong) {
            Case{{"-gf", "-f5", "-s6", "--skip=10000000000000"}, false},
            // Soon rolled through, or passed over while looked up.
            Case{{"-f20", "--skip=1000"}, false},
+           // Not rolled through at all: no name follows.
+           Case{{"-f20", "-n0", "--skip=10000000000000"}, false},
+           Case{{"-f20", "-n-1", "--skip=10000000000000"}, false},
            Case{{"-f20", "--skip=10000000000000", "--unique"}, false},
        }) {
     NameOptions options;
@@ -366,5 +370,38 @@ TEST(WriteSlowSkipNotice, SecondsThenMinutes) {
                   std::string(c.amount) +
                   " of processor time on this machine (less where this "
                   "seed's names come round sooner)\n");
+  }
+}
+
+// With no name to print, a skip is not taken: the dice stay where they
+// were, for names that are rolled through (-f20; the skips are short, so
+// that a run that takes them fails soon) and those jumped over alike. A
+// --unique run still rolls through the distinct names it skips, as its
+// outcome says whether the seed's names hold them.
+TEST(PrintNames, NoNameToPrintRollsNone) {
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string text;
+    bool rolls;
+  };
+  for (const Case& c : {
+           Case{{"-f20", "-n0", "--skip=1000000"}, "", false},
+           Case{{"-n-7", "--skip=18446744073709551615"}, "", false},
+           Case{{"-f20", "-n0", "--skip=100000", "--format=csv", "--header"},
+                "given,surnames\n",
+                false},
+           Case{{"-gx", "-n0", "--skip=200", "--unique"}, "", true},
+       }) {
+    NameOptions options;
+    scan_arguments(c.arguments, options);
+    const LongOptions long_options = scan_long_options(c.arguments);
+    SCOPED_TRACE(c.arguments.back());
+    CaptureStream out;
+    Dice dice(1);
+    UniqueReport report;
+    EXPECT_EQ(print_names(out.get(), dice, options, long_options, &report),
+              std::errc{});
+    EXPECT_EQ(out.contents(), c.text);
+    EXPECT_EQ(dice != Dice(1), c.rolls);
   }
 }
