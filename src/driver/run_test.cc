@@ -111,6 +111,7 @@ TEST(WriteHelp, NamesEveryOptionInItsOwnWords) {
                            "  --version ",
                            "-n5, not -n 5",
                            "--seed 42",
+                           "may mean something in a later version.",
                            "Exit status: 0",
                            " 1 when standard output could not",
                            " 2 for a bad value"}) {
