@@ -25,6 +25,7 @@ VERSION = project_version()
 ParallelCompile("NAMEDICE_BUILD_JOBS", default=2).install()
 
 SOURCES = [
+    "../src/base/memory_limit.cc",
     "../src/dice/dice.cc",
     "../src/names/names.cc",
     "../src/names/line_stream.cc",
