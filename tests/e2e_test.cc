@@ -64,6 +64,21 @@ const std::string HANG_HELPER =
 constexpr const char* EMULATOR = NAMEDICE_EMULATOR;
 constexpr bool EMULATED = EMULATOR[0] != '\0';
 
+// AddressSanitizer and ThreadSanitizer reserve terabytes of address space
+// at start.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define NAMEDICE_RESERVES_ADDRESS_SPACE
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define NAMEDICE_RESERVES_ADDRESS_SPACE
+#endif
+#endif
+#if defined(NAMEDICE_RESERVES_ADDRESS_SPACE)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+
 // The command that runs `program` with `argv`, through the emulator if any.
 std::vector<std::string> command_for(const std::string& program,
                                      const std::vector<std::string>& argv) {
@@ -906,9 +921,50 @@ TEST(Namedice, RefusesATableLargerThanTheMachine) {
                    "--format=tsv", "--header"});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(as_text(result.err),
-            "namedice: --unique: not enough memory for 2147483648 distinct "
-            "names (about 34.4 GB)\n");
+  // One line, which names the limit where a cgroup's is smaller.
+  const std::string said = as_text(result.err);
+  EXPECT_EQ(said.rfind("namedice: --unique: not enough memory for 2147483648 "
+                       "distinct names (about 34.4 GB)",
+                       0),
+            0U)
+      << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
+// Under a limit on its address space (ulimit -v), a run whose table would
+// pass it as it doubles is refused before anything is written, the header
+// neither; one that fits runs as without the limit. Natively on POSIX
+// systems only: under qemu-user the emulator's own address space would
+// count, and the sanitizers' reservations pass any such limit.
+TEST(Namedice, RefusesATableBeyondTheAddressSpaceLimit) {
+  if (WINDOWS || EMULATED || SANITIZED) {
+    GTEST_SKIP() << "needs a native POSIX build without sanitizers";
+  }
+  const auto limited = [](const std::string& arguments) {
+    return run_process("/bin/sh",
+                       {"sh", "-c",
+                        "ulimit -v 92000 && exec '" + PROGRAM +
+                            "' --seed=1 -f3 -s3 --unique " + arguments});
+  };
+  // 5,000,000 names: a table of 67 MB, which maps 105 MB as it doubles.
+  const ProcessResult refused =
+      limited("--skip=4999999 -n1 --format=tsv --header");
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "namedice: --unique: not enough memory for 5000000 distinct names "
+            "(about 67 MB) under this process's address space limit "
+            "(ulimit -v)\n");
+  // 2,000,000 names: 34 MB, 55 MB as it doubles.
+  const ProcessResult fits = limited("--skip=1999999 -n1");
+  EXPECT_EQ(fits.exit_code, 0);
+  EXPECT_EQ(fits.err, "");
+  const ProcessResult unlimited =
+      run_program({"namedice", "--seed=1", "-f3", "-s3", "--unique",
+                   "--skip=1999999", "-n1"});
+  EXPECT_EQ(unlimited.exit_code, 0);
+  EXPECT_EQ(fits.out, unlimited.out);
+  EXPECT_NE(fits.out, "");
 }
 
 // A seed's names come round after 2^31 draws: -f2 -s2 takes 4 a name.

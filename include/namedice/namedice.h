@@ -531,8 +531,9 @@ std::optional<std::uint64_t> distinct_names(const Shape& shape = {},
 //   has come round without reaching skip + count, after writing the names
 //   it took;
 // - std::errc::not_enough_memory, before any roll, when the table for skip
-//   + count names would not fit the machine's memory, and when it cannot
-//   grow, after writing the names it took.
+//   + count names would not fit the memory the process may take (the
+//   machine's, its rlimits, its cgroup's or Windows job's memory limit),
+//   and when it cannot grow, after writing the names it took.
 [[nodiscard]] std::errc write_distinct_names(Sink sink, Dice& dice,
                                              std::uint64_t skip,
                                              std::uint64_t count,

@@ -7,13 +7,11 @@
 #include <cstring>
 
 #include "base/compiler.h"
-#include "base/windows.h"
 #include "names/line_writer.h"
 #include "names/readings.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 namespace namedice {
@@ -129,25 +127,6 @@ void* map_table(std::size_t /*size*/, std::size_t& /*mapped*/,
 void unmap_table(void* /*memory*/, std::size_t /*mapped*/) {}
 #endif
 
-// The machine's memory in bytes, or SATURATED where it cannot be told.
-std::uint64_t physical_memory() {
-#if defined(__linux__)
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long page_size = sysconf(_SC_PAGESIZE);
-  if (pages > 0 && page_size > 0) {
-    return saturating_times(static_cast<std::uint64_t>(pages),
-                            static_cast<std::uint64_t>(page_size));
-  }
-#elif defined(_WIN32)
-  MEMORYSTATUSEX status;
-  status.dwLength = sizeof status;
-  if (GlobalMemoryStatusEx(&status) != 0) {
-    return status.ullTotalPhys;
-  }
-#endif
-  return SATURATED;
-}
-
 // Where the codes of `plan` fit 32 bits (less one, for the empty slot's 0):
 // 4-byte slots of codes, half the memory of 8-byte slots, and a sixth less
 // time for a million -f2 -s2 names (bench/budgets.txt).
@@ -240,6 +219,24 @@ std::uint64_t table_bytes(const LinePlan& plan, std::uint64_t lines) noexcept {
                           narrow_codes(plan, UINT64_MAX) ? 4 : 8);
 }
 
+MemoryNeed table_need(const LinePlan& plan, std::uint64_t lines) noexcept {
+  const auto plus = [](std::uint64_t a, std::uint64_t b) {
+    return a > SATURATED - b ? SATURATED : a + b;
+  };
+  const std::uint64_t bytes = table_bytes(plan, lines);
+  const bool grows =
+      table_bits(lines) > table_bits(lines < FIRST_LINES ? lines : FIRST_LINES);
+  const std::uint64_t smaller = grows ? bytes / 2 : 0;
+#if defined(__linux__)
+  // A mapped table gives its pages back as they move, and maps a huge page
+  // more, to start on one.
+  const std::uint64_t slack = bytes >= HUGE_PAGE ? HUGE_PAGE : 0;
+  return {bytes, plus(plus(bytes, smaller), grows ? 2 * slack : slack)};
+#else
+  return {plus(bytes, smaller), plus(bytes, smaller)};
+#endif
+}
+
 DistinctRun::DistinctRun(const LinePlan& plan, std::uint64_t skip,
                          std::uint64_t count, std::uint64_t stream_lines,
                          std::uint64_t code_bits) noexcept
@@ -282,10 +279,11 @@ std::errc DistinctRun::start() noexcept {
   }
   const std::uint64_t lines = skip_ + count_;
   narrow_ = narrow_codes(plan_, code_bits_);
-  // The table must fit both the machine and the address space (a 32-bit
-  // process has 4 GiB of it at most).
+  // The table must fit the address space (a 32-bit process has 4 GiB of it
+  // at most), and at its peak the memory the process may take.
   const std::uint64_t bytes = table_bytes(plan_, lines);
-  if (bytes > physical_memory() || static_cast<std::size_t>(bytes) != bytes) {
+  if (static_cast<std::size_t>(bytes) != bytes ||
+      memory_bound(table_need(plan_, lines)) != MemoryBound::none) {
     return std::errc::not_enough_memory;
   }
   if (!allocate(table_,

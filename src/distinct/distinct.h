@@ -11,6 +11,7 @@
 #include <optional>
 #include <system_error>
 
+#include "base/memory_limit.h"
 #include "namedice/namedice.h"
 #include "names/line_stream.h"
 #include "names/names.h"
@@ -70,6 +71,12 @@ std::uint64_t stream_capacity(const LinePlan& plan) noexcept;
 // with (see DistinctRun).
 std::uint64_t table_bytes(const LinePlan& plan, std::uint64_t lines) noexcept;
 
+// The memory the table of a run over `lines` distinct lines of `plan` takes
+// at its peak: where it doubles to its last size, the smaller table is
+// mapped beside the larger one, and in memory too while its slots move but
+// where its pages go back as they do (Linux).
+MemoryNeed table_need(const LinePlan& plan, std::uint64_t lines) noexcept;
+
 // Where a run of distinct lines stands: the set of the lines it has found,
 // and how many are still to pass over and to take. The set is an
 // open-addressed hash table (linear probing) of the lines' codes, at most
@@ -95,8 +102,9 @@ class DistinctRun {
   DistinctRun& operator=(const DistinctRun&) = delete;
 
   // Checks that a stream of the plan can hold the lines asked for
-  // (stream_capacity()), and that the table for them would fit the
-  // machine's memory, and takes the table's first slots from the system:
+  // (stream_capacity()), and that the table for them would fit the memory
+  // the process may take (memory_bound()), and takes the table's first
+  // slots from the system:
   // std::errc::result_out_of_range when it cannot,
   // std::errc::not_enough_memory, or std::errc{}.
   std::errc start() noexcept;

@@ -118,6 +118,44 @@ TEST(TableBytes, APowerOfTwoOfSlotsAtMostFourFifthsFull) {
             std::uint64_t{1} << 35U);
 }
 
+// A table that doubles to its last size keeps the smaller one mapped while
+// its slots move; on Linux, where that one is mapped, its pages go back as
+// they move, and each mapped table maps a 2 MiB page more.
+TEST(TableNeed, TheLastTableAndTheSmallerWhileItDoubles) {
+  const LinePlan narrow({Gender::male, 2, 2}, Form::listed);
+  const LinePlan wide({Gender::male, 3, 3}, Form::listed);
+  constexpr std::uint64_t MIB = std::uint64_t{1} << 20U;
+#if defined(__linux__)
+  constexpr bool LINUX = true;
+#else
+  constexpr bool LINUX = false;
+#endif
+  struct Case {
+    const LinePlan& plan;
+    std::uint64_t lines;
+    namedice::MemoryNeed need;
+  };
+  for (const Case& c : {
+           // Small, from malloc.
+           Case{narrow, 1000, {8192, 8192}},
+           // The first table is the last: 2^21 slots.
+           Case{wide, 1000000, {16 * MIB, LINUX ? 18 * MIB : 16 * MIB}},
+           // 2^26 slots, after 2^25.
+           Case{wide,
+                5000000,
+                {LINUX ? 64 * MIB : 96 * MIB, LINUX ? 100 * MIB : 96 * MIB}},
+           Case{narrow,
+                5000000,
+                {LINUX ? 32 * MIB : 48 * MIB, LINUX ? 52 * MIB : 48 * MIB}},
+           // Past 2^64 bytes.
+           Case{wide, UINT64_MAX / 2, {UINT64_MAX, UINT64_MAX}},
+       }) {
+    const namedice::MemoryNeed need = namedice::table_need(c.plan, c.lines);
+    EXPECT_EQ(need.resident, c.need.resident) << c.lines;
+    EXPECT_EQ(need.mapped, c.need.mapped) << c.lines;
+  }
+}
+
 // A stream that has shown every line it holds without reaching the count
 // ends the run with result_out_of_range, after writing what it took.
 TEST(DistinctRun, EndsWhenTheStreamIsSpent) {

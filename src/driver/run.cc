@@ -202,6 +202,10 @@ std::errc print_distinct_names(std::FILE* out, namedice::Dice& dice,
   if (error == std::errc{} && long_options.header) {
     error = write_header(out, long_options.style);
   }
+  if (error == std::errc::not_enough_memory && report.asked) {
+    report.bound =
+        namedice::memory_bound(namedice::table_need(plan, *report.asked));
+  }
   if (error != std::errc{}) {
     return error;
   }
@@ -258,7 +262,27 @@ void report_unique_error(std::FILE* err, std::errc error,
                        "distinct names (",
                        asked);
     print_bytes(err, report.table_bytes);
-    (void)std::fputs(")\n", err);
+    (void)std::fputs(")", err);
+    switch (report.bound) {
+      case namedice::MemoryBound::address_space:
+        (void)std::fputs(
+            " under this process's address space limit (ulimit -v)", err);
+        break;
+      case namedice::MemoryBound::data:
+        (void)std::fputs(" under this process's data limit (ulimit -d)", err);
+        break;
+      case namedice::MemoryBound::cgroup:
+        (void)std::fputs(" under the memory limit of this process's cgroup",
+                         err);
+        break;
+      case namedice::MemoryBound::job:
+        (void)std::fputs(" under the memory limit of this process's job", err);
+        break;
+      case namedice::MemoryBound::machine:
+      case namedice::MemoryBound::none:
+        break;
+    }
+    (void)std::fputc('\n', err);
     return;
   }
   if (!report.asked) {

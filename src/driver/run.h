@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/memory_limit.h"
 #include "driver/options.h"
 #include "namedice/namedice.h"
 
@@ -56,8 +57,10 @@ struct UniqueReport {
   std::uint64_t skip = 0;         // of those asked for, the ones passed over
   std::uint64_t capacity = 0;     // the most distinct names a stream holds
   std::uint64_t table_bytes = 0;  // the memory the run's table ends with
-  std::uint64_t found = 0;        // distinct names the run found
-  bool started = false;           // whether it started rolling
+  // The limit a table refused before the run started was over, if known.
+  namedice::MemoryBound bound = namedice::MemoryBound::none;
+  std::uint64_t found = 0;  // distinct names the run found
+  bool started = false;     // whether it started rolling
 };
 
 // Writes what a run prints to `out`: with --header the header line, then
@@ -66,8 +69,8 @@ struct UniqueReport {
 // A count below 1 writes no name and rolls none, those skipped neither. With
 // --unique, names that differ from every name before them (see
 // namedice::write_distinct_names()), and what the run asked for and found
-// in `report`: a --unique run that its stream or the machine's memory
-// cannot give writes nothing at all (std::errc::result_out_of_range or
+// in `report`: a --unique run that its stream or the memory the process
+// may take cannot give writes nothing at all (std::errc::result_out_of_range or
 // std::errc::not_enough_memory), and one whose stream comes round before it
 // has found the names, or whose memory runs out, returns the same after the
 // names it took; it rolls through those it skips with a count below 1 too,

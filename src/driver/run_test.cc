@@ -289,6 +289,41 @@ TEST(ReportUniqueError, SaysWhyTheRunFellShort) {
                 std::errc::not_enough_memory,
                 "namedice: --unique: not enough memory for 100000 distinct "
                 "names (about 1 MB)\n"},
+           // The limit that refused it, where it is one of the process's.
+           Case{{.asked = 2000000000,
+           .table_bytes = std::uint64_t{1} << 35U,
+           .bound = namedice::MemoryBound::machine},
+                std::errc::not_enough_memory,
+                "namedice: --unique: not enough memory for 2000000000 "
+                "distinct names (about 34.4 GB)\n"},
+           Case{{.asked = 20000000,
+           .table_bytes = std::uint64_t{1} << 28U,
+           .bound = namedice::MemoryBound::address_space},
+                std::errc::not_enough_memory,
+                "namedice: --unique: not enough memory for 20000000 distinct "
+                "names (about 268 MB) under this process's address space "
+                "limit (ulimit -v)\n"},
+           Case{{.asked = 20000000,
+           .table_bytes = std::uint64_t{1} << 28U,
+           .bound = namedice::MemoryBound::data},
+                std::errc::not_enough_memory,
+                "namedice: --unique: not enough memory for 20000000 distinct "
+                "names (about 268 MB) under this process's data limit "
+                "(ulimit -d)\n"},
+           Case{{.asked = 20000000,
+           .table_bytes = std::uint64_t{1} << 28U,
+           .bound = namedice::MemoryBound::cgroup},
+                std::errc::not_enough_memory,
+                "namedice: --unique: not enough memory for 20000000 distinct "
+                "names (about 268 MB) under the memory limit of this "
+                "process's cgroup\n"},
+           Case{{.asked = 20000000,
+           .table_bytes = std::uint64_t{1} << 28U,
+           .bound = namedice::MemoryBound::job},
+                std::errc::not_enough_memory,
+                "namedice: --unique: not enough memory for 20000000 distinct "
+                "names (about 268 MB) under the memory limit of this "
+                "process's job\n"},
        }) {
     CaptureStream err;
     report_unique_error(err.get(), c.error, c.report, 1);
