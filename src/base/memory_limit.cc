@@ -223,14 +223,13 @@ ProcessMemory process_memory() noexcept {
                                   job.ProcessMemoryLimit, job.JobMemoryLimit);
   }
   // Kernel32's call (psapi.h's with PSAPI_VERSION 2), not psapi.dll's.
-  PROCESS_MEMORY_COUNTERS_EX counters{};
+  // PagefileUsage is the process's commit charge.
+  PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
-  if (K32GetProcessMemoryInfo(
-          GetCurrentProcess(),
-          reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-          sizeof counters) != 0) {
+  if (K32GetProcessMemoryInfo(GetCurrentProcess(), &counters,
+                              sizeof counters) != 0) {
     memory.resident = counters.WorkingSetSize;
-    memory.committed = counters.PrivateUsage;
+    memory.committed = counters.PagefileUsage;
   }
 #endif
   return memory;

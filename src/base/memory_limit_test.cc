@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/windows.h"
+
 #if defined(__linux__)
 #include <sys/resource.h>
 #endif
@@ -349,6 +351,32 @@ TEST(ProcessMemory, ReadsTheMachineAndWhatTheProcessHolds) {
   EXPECT_GT(memory.machine, 0U);
   EXPECT_GT(memory.resident, 0U);
   EXPECT_GT(memory.committed, 0U);
+}
+
+// This process put in a job of its own, whose limit of 2^40 bytes a
+// process's memory never reaches; it stays there until it ends.
+TEST(ProcessMemory, ReadsTheJobsLimit) {
+  constexpr std::uint64_t LIMIT = std::uint64_t{1} << 40U;
+  const HANDLE job = CreateJobObjectA(nullptr, nullptr);
+  ASSERT_NE(job, nullptr);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION info{};
+  info.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+  info.ProcessMemoryLimit = LIMIT;
+  ASSERT_NE(SetInformationJobObject(job, JobObjectExtendedLimitInformation,
+                                    &info, sizeof info),
+            0);
+  if (AssignProcessToJobObject(job, GetCurrentProcess()) == 0) {
+    GTEST_SKIP() << "cannot join a job: " << GetLastError();
+  }
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION read{};
+  if (QueryInformationJobObject(nullptr, JobObjectExtendedLimitInformation,
+                                &read, sizeof read, nullptr) == 0 ||
+      read.BasicLimitInformation.LimitFlags == 0) {
+    GTEST_SKIP() << "the system keeps no memory limit of a job (Wine)";
+  }
+  EXPECT_EQ(namedice::process_memory().job, LIMIT);
+  EXPECT_EQ(namedice::bound_passed(namedice::process_memory(), {0, LIMIT}),
+            MemoryBound::job);
 }
 #endif
 
