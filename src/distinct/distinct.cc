@@ -92,39 +92,48 @@ std::uint64_t code_space(const LinePlan& plan) {
       saturating_power(digits.surnames, plan.surname_count));
 }
 
-#if defined(__linux__)
 // Tables of a huge page or more come straight from mmap, in 2 MiB pages
 // where the kernel gives them on request, not a fault for each 4 KiB page
 // first touched: a third less time for a million -gx -s8 names
 // (bench/budgets.txt).
 constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20U;
 
-void* map_table(std::size_t size, std::size_t& mapped, void*& slots) {
-  if (size < HUGE_PAGE) {
+#if defined(__linux__)
+// Maps a table of `size` bytes where that is a `page` or more: returns
+// what mmap gave, and sets `mapped` to its size and `slots` to the first
+// page boundary in it; else returns null.
+void* map_table(std::size_t size, std::size_t page, std::size_t& mapped,
+                void*& slots) {
+  if (size < page) {
     return nullptr;
   }
   // One page more, so that the slots can start on a page boundary.
-  mapped = size + HUGE_PAGE;
+  mapped = size + page;
   void* const memory = mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) {
     return nullptr;
   }
-  const std::size_t past = reinterpret_cast<std::uintptr_t>(memory) % HUGE_PAGE;
-  slots = static_cast<char*>(memory) + (HUGE_PAGE - past) % HUGE_PAGE;
+  const std::size_t past = reinterpret_cast<std::uintptr_t>(memory) % page;
+  slots = static_cast<char*>(memory) + (page - past) % page;
   (void)madvise(slots, size, MADV_HUGEPAGE);  // a wish, not a need
   return memory;
 }
 
-void unmap_table(void* memory, std::size_t mapped) {
-  (void)munmap(memory, mapped);
+// Unmaps `size` bytes from `memory`; adds them to `count`, where not null,
+// if that succeeds.
+void unmap_table(void* memory, std::size_t size, std::uint64_t* count) {
+  if (munmap(memory, size) == 0 && count != nullptr) {
+    *count += size;
+  }
 }
 #else
-void* map_table(std::size_t /*size*/, std::size_t& /*mapped*/,
-                void*& /*slots*/) {
+void* map_table(std::size_t /*size*/, std::size_t /*page*/,
+                std::size_t& /*mapped*/, void*& /*slots*/) {
   return nullptr;
 }
-void unmap_table(void* /*memory*/, std::size_t /*mapped*/) {}
+void unmap_table(void* /*memory*/, std::size_t /*size*/,
+                 std::uint64_t* /*count*/) {}
 #endif
 
 // Where the codes of `plan` fit 32 bits (less one, for the empty slot's 0):
@@ -239,14 +248,23 @@ MemoryNeed table_need(const LinePlan& plan, std::uint64_t lines) noexcept {
 
 DistinctRun::DistinctRun(const LinePlan& plan, std::uint64_t skip,
                          std::uint64_t count, std::uint64_t stream_lines,
-                         std::uint64_t code_bits) noexcept
+                         std::uint64_t code_bits,
+                         const TableLayout& layout) noexcept
     : plan_(plan),
       code_bits_(code_bits),
       skip_(skip),
       count_(count),
       stream_lines_(stream_lines != 0
                         ? stream_lines
-                        : stream_period(plan).value_or(MOST_STREAM_LINES)) {}
+                        : stream_period(plan).value_or(MOST_STREAM_LINES)),
+      first_lines_(layout.first_lines != 0 ? layout.first_lines : FIRST_LINES),
+      page_bits_(0),
+      mapped_(layout.mapped) {
+  const std::size_t page = layout.page != 0 ? layout.page : HUGE_PAGE;
+  while ((std::size_t{1} << page_bits_) < page) {
+    ++page_bits_;
+  }
+}
 
 DistinctRun::~DistinctRun() { release(table_); }
 
@@ -257,16 +275,20 @@ bool DistinctRun::allocate(Table& table, unsigned bits) const noexcept {
   }
   const auto slots = static_cast<std::size_t>(std::uint64_t{1} << bits);
   table.bits = bits;
-  table.memory = map_table(slots * slot_size, table.memory_size, table.slots);
+  table.memory = map_table(slots * slot_size, std::size_t{1} << page_bits_,
+                           table.memory_size, table.slots);
   if (table.memory == nullptr) {
     table.slots = std::calloc(slots, slot_size);
+  } else if (mapped_ != nullptr) {
+    mapped_->mapped += table.memory_size;
   }
   return table.slots != nullptr;
 }
 
 void DistinctRun::release(Table& table) noexcept {
   if (table.memory != nullptr) {
-    unmap_table(table.memory, table.memory_size);
+    unmap_table(table.memory, table.memory_size,
+                mapped_ != nullptr ? &mapped_->unmapped : nullptr);
   } else {
     std::free(table.slots);
   }
@@ -287,7 +309,7 @@ std::errc DistinctRun::start() noexcept {
     return std::errc::not_enough_memory;
   }
   if (!allocate(table_,
-                table_bits(lines < FIRST_LINES ? lines : FIRST_LINES))) {
+                table_bits(lines < first_lines_ ? lines : first_lines_))) {
     return std::errc::not_enough_memory;
   }
   mask_ = (std::uint64_t{1} << table_.bits) - 1;
@@ -298,15 +320,22 @@ std::errc DistinctRun::start() noexcept {
 namespace {
 
 // Moves `slots` slots of `from` (0 an empty one) to their homes in `to`, a
-// table of `mask` + 1 slots. Where `from` was mapped, its pages go back to
-// the system 2 MiB at a time as soon as their slots have moved, so that a
-// table that doubles takes the larger table and not both: 6.9 bytes a name
-// at the peak for ten million -f2 -s2 names, against 10.3 with the smaller
+// table of `mask` + 1 slots. Where `from` was mapped, its pages (of
+// 2^`page_bits` bytes) go back to the system one at a time as soon as their
+// slots have moved, counted in `moved` where not null, so that a table
+// that doubles takes the larger table and not both: 6.9 bytes a name at
+// the peak for ten million -f2 -s2 names, against 10.3 with the smaller
 // table kept to the end (bench/unique).
 template <class Slot, class Home>
-void move_slots(Slot* from, std::uint64_t slots, bool mapped, Slot* to,
+void move_slots(Slot* from, std::uint64_t slots, bool mapped,
+                unsigned page_bits, std::uint64_t* moved, Slot* to,
                 std::uint64_t mask, Home home) {
-  constexpr std::uint64_t CHUNK = (std::uint64_t{2} << 20U) / sizeof(Slot);
+  static_assert(sizeof(Slot) == 4 || sizeof(Slot) == 8);
+  constexpr unsigned SLOT_BITS = sizeof(Slot) == 4 ? 2 : 3;
+  // The slots of a page, a power of two, so that a page's end is found by
+  // a mask (kept out of the loop), not a division.
+  const std::uint64_t chunk = std::uint64_t{1} << (page_bits - SLOT_BITS);
+  const std::uint64_t in_chunk = chunk - 1;
   for (std::uint64_t i = 0; i < slots; ++i) {
     if (from[i] != 0) {
       std::uint64_t at = home(from[i]);
@@ -315,8 +344,8 @@ void move_slots(Slot* from, std::uint64_t slots, bool mapped, Slot* to,
       }
       to[at] = from[i];
     }
-    if (mapped && (i + 1) % CHUNK == 0) {
-      unmap_table(from + (i + 1 - CHUNK), CHUNK * sizeof(Slot));
+    if (mapped && ((i + 1) & in_chunk) == 0) {
+      unmap_table(from + (i + 1 - chunk), chunk * sizeof(Slot), moved);
     }
   }
 }
@@ -330,17 +359,19 @@ bool DistinctRun::grow() noexcept {
   }
   const std::uint64_t slots = mask_ + 1;
   const bool mapped = table_.memory != nullptr;
+  std::uint64_t* const moved = mapped_ != nullptr ? &mapped_->moved : nullptr;
   mask_ = mask_ * 2 + 1;
   shift_ -= 1;
   // Each code moves to its home in the larger table, found from the code
   // itself or from the hash an 8-byte slot keeps.
   if (narrow_) {
     move_slots(static_cast<std::uint32_t*>(table_.slots), slots, mapped,
-               static_cast<std::uint32_t*>(larger.slots), mask_,
-               [this](std::uint32_t slot) { return home(slot - 1U); });
+               page_bits_, moved, static_cast<std::uint32_t*>(larger.slots),
+               mask_, [this](std::uint32_t slot) { return home(slot - 1U); });
   } else {
     move_slots(static_cast<std::uint64_t*>(table_.slots), slots, mapped,
-               static_cast<std::uint64_t*>(larger.slots), mask_,
+               page_bits_, moved, static_cast<std::uint64_t*>(larger.slots),
+               mask_,
                [this](std::uint64_t slot) { return (slot >> 32U) >> shift_; });
   }
   // What is left of a mapped table, and a table from malloc.

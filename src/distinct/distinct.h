@@ -77,6 +77,28 @@ std::uint64_t table_bytes(const LinePlan& plan, std::uint64_t lines) noexcept;
 // where its pages go back as they do (Linux).
 MemoryNeed table_need(const LinePlan& plan, std::uint64_t lines) noexcept;
 
+// The bytes a run's tables took from mmap and gave back by munmap, by the
+// calls that succeeded: whole tables mapped, and unmapped (where pages of
+// a table were given back before, they count again); and pages given back
+// as their slots moved to a doubled table.
+struct MappedBytes {
+  std::uint64_t mapped = 0, unmapped = 0;
+  std::uint64_t moved = 0;
+};
+
+// For tests, a run's table laid out otherwise than the program lays it
+// out. Where not 0: the lines the first table holds before it grows (else
+// 2^20); and the page (else 2 MiB), a power of two and a multiple of the
+// system's page: on Linux, a table of a page or more is mapped, its slots
+// starting on a page boundary (a page more is mapped for that), and as it
+// doubles, its slots are given back a page at a time as they move. Where
+// not null, `mapped` counts the bytes the run maps and unmaps.
+struct TableLayout {
+  std::uint64_t first_lines = 0;
+  std::size_t page = 0;
+  MappedBytes* mapped = nullptr;
+};
+
 // Where a run of distinct lines stands: the set of the lines it has found,
 // and how many are still to pass over and to take. The set is an
 // open-addressed hash table (linear probing) of the lines' codes, at most
@@ -93,10 +115,11 @@ class DistinctRun {
   // the plan's period, or for a plan whose lines reach the limit once a
   // StreamCycle finds the cycle. Only the bits of each code in `code_bits`
   // are used: all of them, but in tests of lines whose codes collide, which
-  // also take the 8-byte slots.
+  // also take the 8-byte slots. Its table is laid out as `layout` says.
   DistinctRun(const LinePlan& plan, std::uint64_t skip, std::uint64_t count,
               std::uint64_t stream_lines = 0,
-              std::uint64_t code_bits = UINT64_MAX) noexcept;
+              std::uint64_t code_bits = UINT64_MAX,
+              const TableLayout& layout = {}) noexcept;
   ~DistinctRun();
   DistinctRun(const DistinctRun&) = delete;
   DistinctRun& operator=(const DistinctRun&) = delete;
@@ -111,6 +134,9 @@ class DistinctRun {
 
   // The distinct lines found so far: passed over and taken.
   std::uint64_t found() const noexcept { return found_; }
+
+  // The slots of its table: after start(), a power of two.
+  std::uint64_t slots() const noexcept { return mask_ + 1; }
 
   // Whether lines are still to pass over or take.
   bool wanted() const noexcept { return skip_ + count_ > 0; }
@@ -193,7 +219,7 @@ class DistinctRun {
     unsigned bits = 0;
   };
   bool allocate(Table& table, unsigned bits) const noexcept;
-  static void release(Table& table) noexcept;
+  void release(Table& table) noexcept;
 
   LinePlan plan_;
   std::uint64_t code_bits_;
@@ -205,8 +231,11 @@ class DistinctRun {
   bool spent_ = false;       // the stream has come round
   StreamCycle cycle_;        // where lines reach the limit: finds the cycle
   Table table_;
-  std::uint64_t mask_ = 0;  // the number of slots less 1
-  unsigned shift_ = 32;     // 32 less the bits of the mask
+  std::uint64_t mask_ = 0;     // the number of slots less 1
+  unsigned shift_ = 32;        // 32 less the bits of the mask
+  std::uint64_t first_lines_;  // the lines the first table holds
+  unsigned page_bits_;         // of the page tables are mapped from
+  MappedBytes* mapped_;        // where not null, counts mmap and munmap
 };
 
 // Writes the lines `run`, started, takes from `dice` in `format` to
