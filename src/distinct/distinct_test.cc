@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+
+#if defined(__linux__)
+#include <unistd.h>
+#endif
 
 #include "names/german_names.h"
 #include "names/name_table.h"
@@ -26,6 +31,7 @@ using namedice::Gender;
 using namedice::LinePlan;
 using namedice::Shape;
 using namedice::Style;
+using namedice::TableLayout;
 
 // What a run writes to a callback, and the error it ends with.
 struct Written {
@@ -44,6 +50,39 @@ Written write_run(DistinctRun& run, Dice& dice, Format format) {
         run, dice, format);
   }
   return written;
+}
+
+// Whether `run`'s table is a power of two of slots at most 0.8 full.
+testing::AssertionResult table_in_shape(const DistinctRun& run) {
+  const std::uint64_t slots = run.slots();
+  if ((slots & (slots - 1)) != 0 || run.found() > slots - slots / 5) {
+    return testing::AssertionFailure()
+           << run.found() << " lines in " << slots << " slots";
+  }
+  return testing::AssertionSuccess();
+}
+
+// Where two texts of lines first differ: "" where they are equal, else the
+// line's number, the two lines and the lines of each. A failure shows this,
+// not texts of thousands of lines and their diff.
+std::string first_difference(std::string_view got, std::string_view want) {
+  std::size_t line = 1;
+  while (!got.empty() || !want.empty()) {
+    const std::string_view a = got.substr(0, got.find('\n'));
+    const std::string_view b = want.substr(0, want.find('\n'));
+    if (a != b || got.empty() != want.empty()) {
+      const auto lines = [](std::string_view text) {
+        return std::to_string(std::count(text.begin(), text.end(), '\n'));
+      };
+      return "line " + std::to_string(line) + ": \"" + std::string(a) +
+             "\" against \"" + std::string(b) + "\"; from there " + lines(got) +
+             " lines against " + lines(want);
+    }
+    got.remove_prefix(std::min(got.size(), a.size() + 1));
+    want.remove_prefix(std::min(want.size(), b.size() + 1));
+    ++line;
+  }
+  return "";
 }
 
 const Shape SHAPES[] = {
@@ -93,18 +132,175 @@ TEST(DistinctRun, KeepsEveryLineAsItsTableGrows) {
        {Shape{Gender::male, 2, 2}, Shape{Gender::none, 1, 8},
         Shape{Gender::female, 30, 2}}) {
     for (const std::uint64_t code_bits : {UINT64_MAX, UINT64_MAX - 1}) {
-      constexpr std::uint64_t COUNT = 60000;  // past two doublings
+      constexpr std::uint64_t COUNT = 60000;
       Dice dice(23);
-      DistinctRun run(LinePlan(shape, Form::listed), 5, COUNT, 0, code_bits);
+      // A first table of 64 slots, which doubles eleven times.
+      DistinctRun run(LinePlan(shape, Form::listed), 5, COUNT, 0, code_bits,
+                      TableLayout{50});
       const Written written = write_run(run, dice, Format::text);
       ASSERT_EQ(written.error, std::errc{});
       Dice model(23);
-      EXPECT_EQ(written.text, model_distinct_names(model, 5, COUNT, shape, {}))
+      EXPECT_EQ(first_difference(written.text, model_distinct_names(
+                                                   model, 5, COUNT, shape, {})),
+                "")
           << "-f" << shape.given_count << " -s" << shape.surname_count;
       EXPECT_EQ(run.found(), 5 + COUNT);
+      EXPECT_EQ(run.slots(), std::uint64_t{64} << 11U);
     }
   }
 }
+
+// One batch of `run` from `dice` in the text format: composed into
+// `block`, emptied first, as the program writes lines, or rolled as values
+// as roll_distinct_names() rolls them (the lines taken then rolled again
+// by the model). Returns the lines taken; `error` is the run's.
+std::string take_batch(DistinctRun& run, Dice& dice, namedice::LineBlock& block,
+                       bool as_values, const Shape& shape, std::errc& error) {
+  if (as_values) {
+    DistinctRun::Batch batch;
+    error = run.next(dice, batch);
+    std::string text;
+    Dice again = batch.first;
+    for (std::size_t i = 0; error == std::errc{} && i < batch.size; ++i) {
+      const std::string line =
+          model_styled_line(model_parts(again, shape), {}, false) + '\n';
+      text += batch.taken[i] ? line : "";
+    }
+    return text;
+  }
+  block.used = 0;
+  error = run.compose(block, dice, Format::text);
+  return std::string(block.text());
+}
+
+// Slots that move to a doubled table keep their lines: after a run whose
+// table doubled from 64 slots to 8,192 has found 4,000 lines, the model's
+// lines, rolling the same stream again from its start takes none. With
+// names of one given name and one surname (27,100 of them) a line lost in
+// a move shows also as a line taken twice; the other shapes, whose lines
+// rarely repeat, show it only on the second pass. Codes in 4-byte slots,
+// fingerprints and states in 8-byte slots, and codes that collide in pairs.
+TEST(DistinctRun, FindsEveryLineAgainAfterItsTableDoubles) {
+  struct Case {
+    Shape shape;
+    std::uint64_t code_bits;
+  };
+  const auto block = std::make_unique<namedice::LineBlock>();
+  for (const Case& c : {
+           Case{{Gender::male, 1, 1}, UINT64_MAX},
+           Case{{Gender::male, 2, 2}, UINT64_MAX},
+           Case{{Gender::male, 1, 1}, UINT64_MAX - 1},
+           Case{{Gender::male, 3, 3}, UINT64_MAX},
+           Case{{Gender::none, 1, 8}, UINT64_MAX},
+       }) {
+    for (const bool as_values : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << "-f" << c.shape.given_count << " -s"
+                   << c.shape.surname_count << " gender "
+                   << static_cast<int>(c.shape.gender) << " code bits "
+                   << c.code_bits << (as_values ? " as values" : " composed"));
+      const std::uint64_t names =
+          namedice::distinct_names(c.shape).value_or(UINT64_MAX);
+      DistinctRun run(LinePlan(c.shape, Form::listed), 0,
+                      std::min<std::uint64_t>(names, 1U << 20U), 0, c.code_bits,
+                      TableLayout{50});
+      ASSERT_EQ(run.start(), std::errc{});
+      ASSERT_EQ(run.slots(), 64U);
+      Dice dice(29);
+      std::string text;
+      std::size_t batches = 0;
+      std::errc error{};
+      while (run.found() < 4000 && error == std::errc{}) {
+        text += take_batch(run, dice, *block, as_values, c.shape, error);
+        ++batches;
+        ASSERT_TRUE(table_in_shape(run));
+      }
+      ASSERT_EQ(error, std::errc{});
+      EXPECT_EQ(run.slots(), 8192U);
+      Dice model(29);
+      EXPECT_EQ(first_difference(text, model_distinct_names(
+                                           model, 0, run.found(), c.shape, {})),
+                "");
+
+      const std::uint64_t found = run.found();
+      Dice again(29);
+      std::string taken_again;
+      for (std::size_t i = 0; i < batches && error == std::errc{}; ++i) {
+        taken_again +=
+            take_batch(run, again, *block, as_values, c.shape, error);
+      }
+      EXPECT_EQ(error, std::errc{});
+      EXPECT_EQ(first_difference(taken_again, ""), "") << "lines taken twice";
+      EXPECT_EQ(run.found(), found);
+    }
+  }
+}
+
+#if defined(__linux__)
+// Only Linux maps tables (elsewhere they all come from malloc).
+//
+// A table of a page or more is mapped; as it doubles, each page of its
+// slots is given back as soon as they have moved, and then the rest of it:
+// after each batch only the current table is mapped (a page more, to start
+// its slots on a page boundary), and once the run is gone nothing is. With
+// pages of the system's size and four times that (the slots then start
+// within the mapping), in 4-byte and 8-byte slots, while the run writes the
+// model's lines.
+TEST(DistinctRun, GivesBackTheTablesItDoublesFrom) {
+  const auto system_page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  ASSERT_GT(system_page, 0U);
+  struct Case {
+    Shape shape;
+    std::uint64_t slot_bytes;
+  };
+  const auto block = std::make_unique<namedice::LineBlock>();
+  for (const Case& c :
+       {Case{{Gender::male, 2, 2}, 4}, Case{{Gender::male, 3, 3}, 8}}) {
+    for (const std::size_t page : {system_page, 4 * system_page}) {
+      SCOPED_TRACE(testing::Message()
+                   << "-f" << c.shape.given_count << " -s"
+                   << c.shape.surname_count << " page " << page);
+      // Enough lines for a table of 16 or 32 system pages.
+      const std::uint64_t count = 2 * system_page;
+      namedice::MappedBytes bytes;
+      std::string text;
+      std::uint64_t doublings = 0;  // of mapped tables
+      {
+        DistinctRun run(LinePlan(c.shape, Form::listed), 0, count, 0,
+                        UINT64_MAX, TableLayout{50, page, &bytes});
+        ASSERT_EQ(run.start(), std::errc{});
+        Dice dice(31);
+        std::uint64_t moved = 0;
+        std::errc error{};
+        while (run.wanted() && error == std::errc{}) {
+          const std::uint64_t slots = run.slots();
+          text += take_batch(run, dice, *block, false, c.shape, error);
+          ASSERT_TRUE(table_in_shape(run));
+          for (std::uint64_t s = slots; s < run.slots(); s *= 2) {
+            if (s * c.slot_bytes >= page) {
+              moved += s * c.slot_bytes;
+              ++doublings;
+            }
+          }
+          ASSERT_EQ(bytes.moved, moved) << run.found() << " lines found";
+          const std::uint64_t table = run.slots() * c.slot_bytes;
+          ASSERT_EQ(bytes.mapped - bytes.unmapped,
+                    table < page ? 0 : table + page)
+              << run.found() << " lines found";
+        }
+        ASSERT_EQ(error, std::errc{});
+      }
+      EXPECT_GE(doublings, 2U);
+      EXPECT_GT(bytes.mapped, 0U);
+      EXPECT_EQ(bytes.unmapped, bytes.mapped);
+      Dice model(31);
+      EXPECT_EQ(first_difference(
+                    text, model_distinct_names(model, 0, count, c.shape, {})),
+                "");
+    }
+  }
+}
+#endif
 
 TEST(TableBytes, APowerOfTwoOfSlotsAtMostFourFifthsFull) {
   const LinePlan narrow({Gender::male, 2, 2}, Form::listed);
