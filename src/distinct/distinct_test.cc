@@ -173,6 +173,28 @@ std::string take_batch(DistinctRun& run, Dice& dice, namedice::LineBlock& block,
   return std::string(block.text());
 }
 
+// Each doubling leaves a power of two of slots: with lines taken one at a
+// time and the table checked after each, a table grown to another size
+// fails at the first line after it grew, not once probes run out of slots.
+TEST(DistinctRun, DoublesToAPowerOfTwoOneLineAtATime) {
+  const auto block = std::make_unique<namedice::LineBlock>();
+  for (const Shape shape :
+       {Shape{Gender::male, 2, 2}, Shape{Gender::male, 3, 3}}) {
+    const LinePlan plan(shape, Form::listed);
+    DistinctRun run(plan, 0, 1000, 0, UINT64_MAX, TableLayout{50});
+    ASSERT_EQ(run.start(), std::errc{});
+    const std::size_t room = namedice::longest_line(plan, Format::text);
+    Dice dice(31);
+    while (run.found() < 1000) {
+      block->used = namedice::LineBlock::CAPACITY - room;
+      ASSERT_EQ(run.compose(*block, dice, Format::text), std::errc{});
+      ASSERT_LE(block->used, namedice::LineBlock::CAPACITY);
+      ASSERT_TRUE(table_in_shape(run)) << "-f" << shape.given_count;
+    }
+    EXPECT_EQ(run.slots(), 2048U) << "-f" << shape.given_count;
+  }
+}
+
 // Slots that move to a doubled table keep their lines: after a run whose
 // table doubled from 64 slots to 8,192 has found 4,000 lines, the model's
 // lines, rolling the same stream again from its start takes none. With

@@ -174,9 +174,10 @@ struct NoLog {
 template <Format format, class Log>
 class SlotWriter {
  public:
-  SlotWriter(char* out, const EntrySlot* slots, const bool* quoted,
-             bool any_quoted, std::size_t given_start, Log& log)
-      : line_(out),
+  SlotWriter(LineWriter<format> line, const EntrySlot* slots,
+             const bool* quoted, bool any_quoted, std::size_t given_start,
+             Log& log)
+      : line_(line),
         slots_(slots),
         surname_slots_(slots + SURNAMES_START),
         quoted_(quoted),
@@ -246,8 +247,8 @@ char* write_run(char* out, std::uint64_t count, Dice& dice,
   Dice local = dice;
   for (; count != 0; --count) {
     log.start(out, local);
-    SlotWriter<format, Log> line(out, slots, quoted, any_quoted, given_start,
-                                 log);
+    SlotWriter<format, Log> line(LineWriter<format>(out), slots, quoted,
+                                 any_quoted, given_start, log);
     roll_line<limit_test>(local, mixed, given_count, surname_count, line);
     out = line.end();
     log.end(out);
