@@ -644,37 +644,4 @@ std::errc DistinctRun::next(Dice& dice, Batch& batch) noexcept {
   return {};
 }
 
-std::errc write_distinct_lines(const Sink& sink, DistinctRun& run, Dice& dice,
-                               Format format) noexcept {
-  // From malloc, not new, and freed by hand: new, and the unwinding a
-  // destructor needs, belong to the C++ runtime, which the program does not
-  // load.
-  auto* const block = static_cast<LineBlock*>(std::malloc(sizeof(LineBlock)));
-  if (block == nullptr) {
-    return std::errc::not_enough_memory;
-  }
-  const std::size_t longest = longest_line(run.plan_, format);
-  std::errc error{};
-  block->used = 0;
-  while (run.wanted() && error == std::errc{}) {
-    // A block goes to the sink once the longest line no longer fits it.
-    if (LineBlock::CAPACITY - block->used < longest) {
-      error = sink.write(block->text());
-      block->used = 0;
-    } else {
-      error = run.compose(*block, dice, format);
-    }
-  }
-  // The lines taken before the stream came round or the memory ran out are
-  // written too.
-  if ((error == std::errc{} || error == std::errc::result_out_of_range ||
-       error == std::errc::not_enough_memory) &&
-      block->used > 0) {
-    const std::errc written = sink.write(block->text());
-    error = written != std::errc{} ? written : error;
-  }
-  std::free(block);
-  return error;
-}
-
 }  // namespace namedice

@@ -166,8 +166,6 @@ class DistinctRun {
  private:
   template <Format format>
   friend class BatchLog;
-  friend std::errc write_distinct_lines(const Sink& sink, DistinctRun& run,
-                                        Dice& dice, Format format) noexcept;
 
   template <Format format, Path path>
   void compose_batch(LineBlock& block, std::size_t count, Dice& dice) noexcept;
@@ -237,15 +235,6 @@ class DistinctRun {
   unsigned page_bits_;         // of the page tables are mapped from
   MappedBytes* mapped_;        // where not null, counts mmap and munmap
 };
-
-// Writes the lines `run`, started, takes from `dice` in `format` to
-// `sink`, block by block (one 64 KiB block from malloc): std::errc{}, the
-// sink's error, the run's (std::errc::result_out_of_range once its stream
-// has come round, or std::errc::not_enough_memory, either after writing the
-// lines it took), or std::errc::not_enough_memory for the block. Does not
-// flush the sink.
-std::errc write_distinct_lines(const Sink& sink, DistinctRun& run, Dice& dice,
-                               Format format) noexcept;
 
 }  // namespace namedice
 

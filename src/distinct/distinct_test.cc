@@ -33,21 +33,20 @@ using namedice::Shape;
 using namedice::Style;
 using namedice::TableLayout;
 
-// What a run writes to a callback, and the error it ends with.
+// What a run writes, and the error it ends with.
 struct Written {
   std::string text;
   std::errc error;
 };
 
+// The run's batches, each composed into an empty block.
 Written write_run(DistinctRun& run, Dice& dice, Format format) {
   Written written{{}, run.start()};
-  if (written.error == std::errc{}) {
-    written.error = namedice::write_distinct_lines(
-        [&written](std::string_view block) {
-          written.text += block;
-          return true;
-        },
-        run, dice, format);
+  const auto block = std::make_unique<namedice::LineBlock>();
+  while (written.error == std::errc{} && run.wanted()) {
+    block->used = 0;
+    written.error = run.compose(*block, dice, format);
+    written.text += block->text();
   }
   return written;
 }

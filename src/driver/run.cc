@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "distinct/distinct.h"
+#include "library/internal.h"
 #include "library/stream_errors.h"
 #include "names/line_stream.h"
 #include "names/names.h"
@@ -210,11 +211,10 @@ std::errc print_distinct_names(std::FILE* out, namedice::Dice& dice,
     return error;
   }
   report.started = true;
-  const namedice::Sink sink(out);
-  error = namedice::write_distinct_lines(sink, run, dice,
+  error = namedice::write_distinct_lines(out, run, dice, plan,
                                          long_options.style.format);
   report.found = run.found();
-  return error == std::errc{} ? sink.flush() : error;
+  return error;
 }
 
 // A byte count for people: "about 3.2 GB".

@@ -16,6 +16,7 @@
 #include "base/compiler.h"
 #include "base/windows.h"
 #include "distinct/distinct.h"
+#include "library/internal.h"
 #include "library/stream_errors.h"
 #include "names/german_names.h"
 #include "names/line_stream.h"
@@ -106,12 +107,6 @@ std::errc flush_file(void* target) noexcept {
              : stream_write_error();
 }
 
-// A LineBlock from malloc, freed by hand, not by a destructor: new, and
-// the unwinding a destructor needs, belong to the C++ runtime.
-LineBlock* new_block() {
-  return static_cast<LineBlock*>(std::malloc(sizeof(LineBlock)));
-}
-
 }  // namespace
 
 Sink::Sink(std::FILE* file) noexcept
@@ -119,26 +114,107 @@ Sink::Sink(std::FILE* file) noexcept
       write_(file != nullptr ? &write_file : nullptr),
       flush_(file != nullptr ? &flush_file : nullptr) {}
 
+namespace {
+
+// The one writer of blocks: fills a block with lines, hands it to the sink,
+// and so on while lines are wanted; then flushes the sink. `Lines` has
+// wanted(), whether lines are still to come, and compose(block), which
+// appends lines while they surely fit, at least one to an empty block, and
+// returns std::errc{} or the error that ends the lines. The lines composed
+// before such an error are written and flushed; after an error of the sink
+// nothing more reaches it. The block is from malloc, freed by hand, not by a
+// destructor: new, and the unwinding a destructor needs, belong to the C++
+// runtime, which the program does not load.
+template <class Lines>
+std::errc write_blocks(const Sink& sink, Lines& lines) noexcept {
+  std::errc error{};
+  if (lines.wanted()) {
+    auto* const block = static_cast<LineBlock*>(std::malloc(sizeof(LineBlock)));
+    if (block == nullptr) {
+      return std::errc::not_enough_memory;
+    }
+    while (lines.wanted() && error == std::errc{}) {
+      block->used = 0;
+      error = lines.compose(*block);
+      if (block->used > 0) {
+        if (const std::errc written = sink.write(block->text());
+            written != std::errc{}) {
+          std::free(block);
+          return written;
+        }
+      }
+    }
+    std::free(block);
+  }
+  const std::errc flushed = sink.flush();
+  return flushed != std::errc{} ? flushed : error;
+}
+
+// The lines of `count` names, as compose_lines() writes them.
+class NameLines {
+ public:
+  NameLines(std::uint64_t count, Dice& dice, const LinePlan& plan,
+            Format format) noexcept
+      : count_(count), dice_(dice), plan_(plan), format_(format) {}
+
+  bool wanted() const noexcept { return count_ > 0; }
+  std::errc compose(LineBlock& block) noexcept {
+    compose_lines(block, count_, dice_, plan_, format_);
+    return {};
+  }
+
+ private:
+  std::uint64_t count_;
+  Dice& dice_;
+  const LinePlan& plan_;
+  Format format_;
+};
+
+// The lines a distinct run takes, a batch at a time while the longest line
+// fits.
+class DistinctLines {
+ public:
+  DistinctLines(DistinctRun& run, Dice& dice, const LinePlan& plan,
+                Format format) noexcept
+      : run_(run),
+        dice_(dice),
+        format_(format),
+        longest_(longest_line(plan, format)) {}
+
+  bool wanted() const noexcept { return run_.wanted(); }
+  std::errc compose(LineBlock& block) noexcept {
+    while (run_.wanted() && LineBlock::CAPACITY - block.used >= longest_) {
+      if (const std::errc error = run_.compose(block, dice_, format_);
+          error != std::errc{}) {
+        return error;
+      }
+    }
+    return {};
+  }
+
+ private:
+  DistinctRun& run_;
+  Dice& dice_;
+  Format format_;
+  std::size_t longest_;
+};
+
+}  // namespace
+
 std::errc write_names(Sink sink, Dice& dice, std::uint64_t count,
                       const Shape& shape, const Style& style) {
   if (!sink.valid()) {
     return std::errc::invalid_argument;
   }
-  std::errc error{};
-  if (count > 0) {
-    LineBlock* const block = new_block();
-    if (block == nullptr) {
-      return std::errc::not_enough_memory;
-    }
-    const LinePlan plan(shape, style.form);
-    while (count > 0 && error == std::errc{}) {
-      block->used = 0;
-      compose_lines(*block, count, dice, plan, style.format);
-      error = sink.write(block->text());
-    }
-    std::free(block);
-  }
-  return error == std::errc{} ? sink.flush() : error;
+  const LinePlan plan(shape, style.form);
+  NameLines lines(count, dice, plan, style.format);
+  return write_blocks(sink, lines);
+}
+
+std::errc write_distinct_lines(const Sink& sink, DistinctRun& run, Dice& dice,
+                               const LinePlan& plan, Format format) noexcept {
+  DistinctLines lines(run, dice, plan, format);
+  return write_blocks(sink, lines);
 }
 
 namespace {
@@ -195,8 +271,7 @@ std::errc write_distinct_names(Sink sink, Dice& dice, std::uint64_t skip,
   if (const std::errc error = run.start(); error != std::errc{}) {
     return error;
   }
-  const std::errc error = write_distinct_lines(sink, run, dice, style.format);
-  return error == std::errc{} ? sink.flush() : error;
+  return write_distinct_lines(sink, run, dice, plan, style.format);
 }
 
 std::errc roll_distinct_names(Dice& dice, std::uint64_t skip,

@@ -134,4 +134,42 @@ class FlakyStream {
   std::string written_;
 };
 
+// A stream whose writes all fail and leave errno as it was, as a C
+// library may: unbuffered, so that fwrite fails, or with a buffer of 4 KiB,
+// so that a short fwrite succeeds and the fflush after it fails. It needs
+// glibc's fopencookie(); elsewhere get() returns null.
+class SilentFailStream {
+ public:
+  enum Buffering { unbuffered, buffered };
+  explicit SilentFailStream(Buffering buffering) {
+#ifdef __GLIBC__
+    file_ = fopencookie(nullptr, "w",
+                        {nullptr, &SilentFailStream::write, nullptr, nullptr});
+    if (file_ != nullptr) {
+      (void)std::setvbuf(file_, nullptr,
+                         buffering == buffered ? _IOFBF : _IONBF, 4096);
+    }
+#else
+    (void)buffering;
+#endif
+  }
+  ~SilentFailStream() {
+    if (file_ != nullptr) {
+      (void)std::fclose(file_);
+    }
+  }
+  SilentFailStream(const SilentFailStream&) = delete;
+  SilentFailStream& operator=(const SilentFailStream&) = delete;
+
+  std::FILE* get() const { return file_; }
+
+ private:
+  static ssize_t write(void* /*cookie*/, const char* /*text*/,
+                       std::size_t /*size*/) {
+    return 0;  // fails, errno untouched
+  }
+
+  std::FILE* file_ = nullptr;
+};
+
 #endif  // NAMEDICE_TESTS_SUPPORT_STREAMS_H_
