@@ -403,33 +403,50 @@ Name roll_name(Dice& dice, const Shape& shape = {},
 std::string name_text(Dice& dice, const Shape& shape = {},
                       const Style& style = {});
 
+namespace detail {
+// What a Sink writes to: an object's address, or a function's, which a
+// void* need not hold.
+union SinkTarget {
+  void* object;
+  void (*function)();
+};
+}  // namespace detail
+
 // What a Sink calls with each block: a callable that takes a
 // std::string_view and returns whether to go on.
 template <class Callback>
 concept BlockCallback =
     std::is_invocable_r_v<bool, Callback&, std::string_view>;
 
-// Where write_names() sends its text: blocks of whole lines, in order. A
-// Sink refers to its target (a FILE*, a stream, a callable) and does not
-// own it: the target must outlive every use of the Sink. Make one where it
-// is used, as the argument of a call, where a temporary callable lives
-// until the call returns:
+// Where write_names() and write_distinct_names() send their text: blocks of
+// whole lines, in order. A Sink refers to its target (a FILE*, a stream, a
+// callable) and does not own it. It is made from a FILE*, a std::ostream, a
+// function (or function pointer), or a callable kept in a variable; from a
+// temporary callable it does not compile, as it would outlive it. Give such
+// a callable straight to the call, which keeps it for the call:
 //
 //   std::errc error = write_names(
 //       [&out](std::string_view b) { out += b; return true; }, dice, 3);
 //
-// A Sink kept in a variable must refer to a callable that outlives it;
-// clang warns (-Wdangling) where it refers to a temporary that does not. Its
-// constructors are implicit, so that a FILE*, a stream or a callable goes
-// where a Sink is taken; it can be copied but not assigned, so that it
-// never comes to refer to another target.
+// or keep it in a variable that outlives the Sink:
+//
+//   auto append = [&out](std::string_view b) { out += b; return true; };
+//   namedice::Sink sink = append;
+//   std::errc error = write_names(sink, dice, 3);
+//
+// Its constructors are implicit, so that any of these goes where a Sink is
+// taken; it can be copied but not assigned, so that it never comes to refer
+// to another target.
 class Sink {
  public:
   // Writes with fwrite and ends the call with fflush. A failed write stops
-  // the call with errno's value as a std::errc; a pipe whose reader has
-  // gone is std::errc::broken_pipe on every platform. A null file fails the
-  // call at once, before any roll, with std::errc::invalid_argument. On
-  // Windows a text-mode stream ends each line in CR LF.
+  // the call with errno's value as a std::errc, or std::errc::io_error
+  // where the C library set none. A pipe whose reader has gone is
+  // std::errc::broken_pipe where SIGPIPE is ignored (and on Windows, which
+  // has none); otherwise SIGPIPE ends the process first, as it ends any
+  // program that writes there. A null file fails the call at once, before
+  // any roll, with std::errc::invalid_argument. On Windows a text-mode
+  // stream ends each line in CR LF.
   Sink(std::FILE* file) noexcept;
 
   // Writes to the stream and ends the call with a flush. A stream that is
@@ -441,21 +458,40 @@ class Sink {
   // std::errc::operation_canceled. A block holds whole lines, at most 64 KiB,
   // and is valid only during the callback. The callback must not throw: an
   // exception from it ends the program (std::terminate).
+  //
+  // From a callable in a variable, which must outlive the Sink:
   template <BlockCallback Callback>
-  Sink(Callback&& callback NAMEDICE_LIFETIMEBOUND) noexcept
-      : target_(const_cast<void*>(
-            static_cast<const void*>(std::addressof(callback)))),
-        write_(&call<std::remove_reference_t<Callback>>) {}
+  requires(!std::is_function_v<std::remove_pointer_t<Callback>>)
+      Sink(Callback& callback NAMEDICE_LIFETIMEBOUND)
+  noexcept
+      : target_(for_object(const_cast<void*>(
+            static_cast<const void*>(std::addressof(callback))))),
+        write_(&call_object<Callback>) {}
 
-  // A callable that takes a block but returns no bool: refused, with a
+  // From a function, or a pointer to one (kept by value):
+  template <class Function>
+  requires(std::is_function_v<Function>&& BlockCallback<Function>)
+      Sink(Function* function)
+  noexcept
+      : target_(for_function(reinterpret_cast<void (*)()>(function))),
+        write_(function != nullptr ? &call_function<Function> : nullptr) {}
+
+  // A callable that returns no bool, or a temporary one: refused, with a
   // message that says why.
   template <class Callback>
   requires(std::is_invocable_v<Callback&, std::string_view> &&
-           !BlockCallback<Callback>) Sink(Callback&& /*callback*/)
+           !(std::is_function_v<
+                 std::remove_pointer_t<std::remove_reference_t<Callback>>> &&
+             BlockCallback<Callback>)) Sink(Callback&& /*callback*/)
   noexcept {
     static_assert(BlockCallback<Callback>,
                   "a Sink's callback returns bool: true to go on, false to "
                   "stop the call");
+    static_assert(
+        !BlockCallback<Callback> || std::is_lvalue_reference_v<Callback>,
+        "a Sink would outlive this temporary callback: pass it "
+        "straight to write_names() or write_distinct_names(), or "
+        "keep it in a variable and make the Sink from that");
   }
 
   Sink(const Sink&) noexcept = default;
@@ -469,24 +505,42 @@ class Sink {
   std::errc flush() const noexcept {
     return flush_ != nullptr ? flush_(target_) : std::errc{};
   }
-  // Whether the sink has a target (a null FILE* has none).
+  // Whether the sink has a target (a null FILE* or function has none).
   bool valid() const noexcept { return write_ != nullptr; }
 
  private:
-  // Neither throws, so that no call that writes needs the C++ runtime's
-  // unwinding.
-  using Write = std::errc (*)(void* target, std::string_view block) noexcept;
-  using Flush = std::errc (*)(void* target) noexcept;
-
-  template <class Callback>
-  static std::errc call(void* target, std::string_view block) noexcept {
-    return (*static_cast<Callback*>(target))(block)
-               ? std::errc{}
-               : std::errc::operation_canceled;
+  using Target = detail::SinkTarget;
+  static Target for_object(void* address) noexcept {
+    Target target;
+    target.object = address;
+    return target;
+  }
+  static Target for_function(void (*address)()) noexcept {
+    Target target;
+    target.function = address;
+    return target;
   }
 
-  void* target_;
-  Write write_;
+  // Neither throws, so that no call that writes needs the C++ runtime's
+  // unwinding.
+  using Write = std::errc (*)(Target target, std::string_view block) noexcept;
+  using Flush = std::errc (*)(Target target) noexcept;
+
+  static std::errc result(bool go_on) noexcept {
+    return go_on ? std::errc{} : std::errc::operation_canceled;
+  }
+  template <class Callback>
+  static std::errc call_object(Target target, std::string_view block) noexcept {
+    return result((*static_cast<Callback*>(target.object))(block));
+  }
+  template <class Function>
+  static std::errc call_function(Target target,
+                                 std::string_view block) noexcept {
+    return result(reinterpret_cast<Function*>(target.function)(block));
+  }
+
+  Target target_{};
+  Write write_ = nullptr;
   Flush flush_ = nullptr;
 };
 
@@ -494,13 +548,24 @@ class Sink {
 // each line ending in "\n": the bytes the namedice program prints for the
 // same seed, shape and style. The names are composed straight into 64 KiB
 // blocks (one allocation a call), one sink write per block; a default
-// name costs some 33 instructions. Returns std::errc{} when the sink took
-// every block, else the sink's error, or std::errc::not_enough_memory when
-// the block cannot be allocated; after an error the dice stands somewhere
-// past the last name written.
+// name costs some 33 instructions (see roll_name()). Returns std::errc{}
+// when the sink took every block, else the sink's error, or
+// std::errc::not_enough_memory when the block cannot be allocated; after an
+// error the dice stands somewhere past the last name written.
 [[nodiscard]] std::errc write_names(Sink sink, Dice& dice, std::uint64_t count,
                                     const Shape& shape = {},
                                     const Style& style = {});
+
+// The same with any callable that takes a block, a temporary one included,
+// which lives until the call returns (see Sink).
+template <class Callback>
+requires std::is_invocable_v<Callback&, std::string_view>
+[[nodiscard]] std::errc write_names(Callback&& callback, Dice& dice,
+                                    std::uint64_t count,
+                                    const Shape& shape = {},
+                                    const Style& style = {}) {
+  return write_names(Sink(callback), dice, count, shape, style);
+}
 
 // How many distinct names `shape` has, as written in `form`: entries that
 // read the same count once (the surname list holds "Heinemann" twice, and
@@ -534,11 +599,25 @@ std::optional<std::uint64_t> distinct_names(const Shape& shape = {},
 //   + count names would not fit the memory the process may take (the
 //   machine's, its rlimits, its cgroup's or Windows job's memory limit),
 //   and when it cannot grow, after writing the names it took.
+// The sink is flushed after those names too; should the flush fail, its
+// error is returned instead.
 [[nodiscard]] std::errc write_distinct_names(Sink sink, Dice& dice,
                                              std::uint64_t skip,
                                              std::uint64_t count,
                                              const Shape& shape = {},
                                              const Style& style = {});
+
+// The same with any callable that takes a block, a temporary one included,
+// which lives until the call returns (see Sink).
+template <class Callback>
+requires std::is_invocable_v<Callback&, std::string_view>
+[[nodiscard]] std::errc write_distinct_names(Callback&& callback, Dice& dice,
+                                             std::uint64_t skip,
+                                             std::uint64_t count,
+                                             const Shape& shape = {},
+                                             const Style& style = {}) {
+  return write_distinct_names(Sink(callback), dice, skip, count, shape, style);
+}
 
 // The names write_distinct_names() writes, as values: fills `names` with
 // the names that follow the first `skip` distinct names of the stream, each

@@ -13,8 +13,9 @@ namespace namedice {
 namespace {
 
 // A stream set to throw (exceptions()) fails as a bad one does.
-std::errc write_stream(void* target, std::string_view block) noexcept {
-  auto& stream = *static_cast<std::ostream*>(target);
+std::errc write_stream(detail::SinkTarget target,
+                       std::string_view block) noexcept {
+  auto& stream = *static_cast<std::ostream*>(target.object);
   try {
     stream.write(block.data(), static_cast<std::streamsize>(block.size()));
   } catch (...) {
@@ -23,8 +24,8 @@ std::errc write_stream(void* target, std::string_view block) noexcept {
   return stream.good() ? std::errc{} : std::errc::io_error;
 }
 
-std::errc flush_stream(void* target) noexcept {
-  auto& stream = *static_cast<std::ostream*>(target);
+std::errc flush_stream(detail::SinkTarget target) noexcept {
+  auto& stream = *static_cast<std::ostream*>(target.object);
   try {
     stream.flush();
   } catch (...) {
@@ -36,7 +37,9 @@ std::errc flush_stream(void* target) noexcept {
 }  // namespace
 
 Sink::Sink(std::ostream& stream) noexcept
-    : target_(&stream), write_(&write_stream), flush_(&flush_stream) {}
+    : target_(for_object(&stream)),
+      write_(&write_stream),
+      flush_(&flush_stream) {}
 
 std::string name_text(Dice& dice, const Shape& shape, const Style& style) {
   std::array<char, LINE_ROOM> line;

@@ -92,17 +92,20 @@ class NameAccess {
 
 namespace {
 
-std::errc write_file(void* target, std::string_view block) noexcept {
+// errno's error where a write fails; errno is cleared first, so that a
+// failure that sets none is std::errc::io_error (stream_write_error()).
+std::errc write_file(detail::SinkTarget target,
+                     std::string_view block) noexcept {
   errno = 0;
   return std::fwrite(block.data(), 1, block.size(),
-                     static_cast<std::FILE*>(target)) == block.size()
+                     static_cast<std::FILE*>(target.object)) == block.size()
              ? std::errc{}
              : stream_write_error();
 }
 
-std::errc flush_file(void* target) noexcept {
+std::errc flush_file(detail::SinkTarget target) noexcept {
   errno = 0;
-  return std::fflush(static_cast<std::FILE*>(target)) == 0
+  return std::fflush(static_cast<std::FILE*>(target.object)) == 0
              ? std::errc{}
              : stream_write_error();
 }
@@ -110,7 +113,7 @@ std::errc flush_file(void* target) noexcept {
 }  // namespace
 
 Sink::Sink(std::FILE* file) noexcept
-    : target_(file),
+    : target_(for_object(file)),
       write_(file != nullptr ? &write_file : nullptr),
       flush_(file != nullptr ? &flush_file : nullptr) {}
 

@@ -50,6 +50,26 @@ std::string written(Dice& dice, std::uint64_t count, const Shape& shape = {},
   return text;
 }
 
+// What write_distinct_names() hands a callback; the error it returns goes
+// to `error`.
+std::string distinct(Dice& dice, std::uint64_t skip, std::uint64_t count,
+                     const Shape& shape, const Style& style,
+                     std::errc* error = nullptr) {
+  std::string text;
+  const std::errc result = namedice::write_distinct_names(
+      [&text](std::string_view block) {
+        text += block;
+        return true;
+      },
+      dice, skip, count, shape, style);
+  if (error != nullptr) {
+    *error = result;
+  } else {
+    EXPECT_EQ(result, std::errc{});
+  }
+  return text;
+}
+
 const Shape SHAPES[] = {
     {},
     {Gender::female, 1, 1},
@@ -218,6 +238,156 @@ TEST(WriteNames, WritesNothingAfterAFailure) {
   EXPECT_EQ(namedice::write_names(flaky.get(), dice, 100000),
             std::errc::io_error);
   EXPECT_EQ(flaky.written(), "");
+}
+
+// What the function sinks below take.
+std::string taken_by_function;
+bool take(std::string_view block) {
+  taken_by_function += block;
+  return true;
+}
+// A function whose signature is not quite the callback's: it takes a
+// reference and returns an int.
+int take_by_reference(const std::string_view& block) noexcept {
+  taken_by_function += block;
+  return 1;
+}
+
+// A callable object with state of its own.
+struct Collector {
+  std::string text;
+  bool operator()(std::string_view block) {
+    text += block;
+    return true;
+  }
+};
+
+// Every way to give write_names() and write_distinct_names() a sink writes
+// the same bytes: a callable in the call or kept in a variable, a Sink made
+// from one, a function, a function pointer, a FILE*, a std::ostream.
+TEST(Sink, EveryFormWritesTheSameBytes) {
+  const Shape shape{Gender::mixed, 2, 1};
+  const Style style{Format::jsonl, Form::german};
+  constexpr std::uint64_t COUNT = 3000;  // more than a block
+  Dice dice(9);
+  const std::string names = written(dice, COUNT, shape, style);
+  Dice distinct_dice(9);
+  const std::string distinct_names =
+      distinct(distinct_dice, 5, COUNT, shape, style);
+  // Writes the names, then the distinct names, to `sink`; `text()` gives
+  // what reached it.
+  const auto check = [&](auto&& sink, const auto& text, const char* what) {
+    Dice at(9);
+    ASSERT_EQ(namedice::write_names(sink, at, COUNT, shape, style), std::errc{})
+        << what;
+    EXPECT_EQ(at, dice) << what;
+    EXPECT_EQ(text(), names) << what;
+    at = Dice(9);
+    ASSERT_EQ(namedice::write_distinct_names(sink, at, 5, COUNT, shape, style),
+              std::errc{})
+        << what;
+    EXPECT_EQ(at, distinct_dice) << what;
+    EXPECT_EQ(text(), names + distinct_names) << what;
+  };
+
+  std::string by_lambda;
+  const auto lambda_text = [&by_lambda] { return by_lambda; };
+  const auto append = [&by_lambda](std::string_view block) {
+    by_lambda += block;
+    return true;
+  };
+  check(append, lambda_text, "a lambda in a variable");
+  by_lambda.clear();
+  const namedice::Sink sink = append;
+  check(sink, lambda_text, "a Sink made from it");
+  by_lambda.clear();
+  namedice::Sink copy = sink;
+  check(copy, lambda_text, "a copy of that Sink");
+  by_lambda.clear();
+  auto mutable_append = [&by_lambda](std::string_view block) mutable {
+    by_lambda += block;
+    return true;
+  };
+  check(mutable_append, lambda_text, "a mutable lambda");
+
+  std::string in_call;
+  Dice at(9);
+  ASSERT_EQ(namedice::write_names(
+                [&in_call](std::string_view block) {
+                  in_call += block;
+                  return true;
+                },
+                at, COUNT, shape, style),
+            std::errc{});
+  EXPECT_EQ(in_call, names) << "a lambda in the call";
+  in_call.clear();
+  at = Dice(9);
+  ASSERT_EQ(namedice::write_distinct_names(
+                [&in_call](std::string_view block) {
+                  in_call += block;
+                  return true;
+                },
+                at, 5, COUNT, shape, style),
+            std::errc{});
+  EXPECT_EQ(in_call, distinct_names) << "a lambda in the call";
+
+  Collector collector;
+  check(
+      collector, [&collector] { return collector.text; }, "a callable object");
+  Collector referred;
+  check(
+      std::ref(referred), [&referred] { return referred.text; },
+      "a std::reference_wrapper in the call");
+
+  const auto function_text = [] { return taken_by_function; };
+  taken_by_function.clear();
+  check(take, function_text, "a function");
+  taken_by_function.clear();
+  check(&take, function_text, "a function's address");
+  taken_by_function.clear();
+  bool (*const pointer)(std::string_view) = take;
+  check(pointer, function_text, "a function pointer");
+  taken_by_function.clear();
+  const namedice::Sink from_function = &take;
+  check(from_function, function_text, "a Sink made from a function");
+  taken_by_function.clear();
+  check(take_by_reference, function_text, "a function of another type");
+
+  CaptureStream file;
+  check(
+      file.get(), [&file] { return file.contents(); }, "a FILE*");
+  std::ostringstream stream;
+  check(
+      stream, [&stream] { return stream.str(); }, "a std::ostream");
+}
+
+// What a Sink is made from, and what not: the compile-time face of the test
+// above (tests/dangling_sink.cc shows that a temporary callable is refused,
+// and with which message).
+static_assert(std::is_constructible_v<namedice::Sink, std::FILE*>);
+static_assert(std::is_constructible_v<namedice::Sink, std::ostream&>);
+static_assert(std::is_constructible_v<namedice::Sink, std::ostringstream&>);
+static_assert(!std::is_constructible_v<namedice::Sink, std::ostringstream>,
+              "a temporary stream");
+static_assert(!std::is_constructible_v<namedice::Sink, const std::ostream&>);
+static_assert(std::is_constructible_v<namedice::Sink, Collector&>);
+static_assert(std::is_constructible_v<namedice::Sink, decltype(take)&>);
+static_assert(std::is_constructible_v<namedice::Sink, decltype(&take)>);
+static_assert(!std::is_constructible_v<namedice::Sink, int>);
+static_assert(!std::is_constructible_v<namedice::Sink, std::string&>);
+
+// A null function pointer is a Sink without a target: the call fails at
+// once, before any roll, as with a null FILE*.
+TEST(Sink, NullFunctionFailsTheCall) {
+  bool (*const none)(std::string_view) = nullptr;
+  const namedice::Sink sink = none;
+  EXPECT_FALSE(sink.valid());
+  Dice dice(4);
+  EXPECT_EQ(namedice::write_names(sink, dice, 10), std::errc::invalid_argument);
+  EXPECT_EQ(namedice::write_distinct_names(none, dice, 0, 10),
+            std::errc::invalid_argument);
+  EXPECT_EQ(dice, Dice(4));
+  EXPECT_TRUE(namedice::Sink(&take).valid());
 }
 
 // name_text() is the line write_names() writes, without its newline; one
@@ -421,26 +591,6 @@ TEST(SkipNames, LandsWhereWritingWouldLeaveTheDice) {
   Dice discarded(9);
   discarded.discard(2ULL << 40);
   EXPECT_EQ(far, discarded);
-}
-
-// What write_distinct_names() hands a callback; the error it returns goes
-// to `error`.
-std::string distinct(Dice& dice, std::uint64_t skip, std::uint64_t count,
-                     const Shape& shape, const Style& style,
-                     std::errc* error = nullptr) {
-  std::string text;
-  const std::errc result = namedice::write_distinct_names(
-      [&text](std::string_view block) {
-        text += block;
-        return true;
-      },
-      dice, skip, count, shape, style);
-  if (error != nullptr) {
-    *error = result;
-  } else {
-    EXPECT_EQ(result, std::errc{});
-  }
-  return text;
 }
 
 // The stream of write_names() without repeats, compared as printed: the
