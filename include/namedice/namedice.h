@@ -22,14 +22,15 @@
 // by two threads at once.
 //
 // Errors: the calls that can fail return a std::errc, std::errc{} when all
-// went well, as std::to_chars() does. No call throws but name_text(), which
-// may throw std::bad_alloc. Values out of range have the results documented at
-// each call.
+// went well, as std::to_chars() does. No call throws but name_text() and
+// full_name(), which may throw std::bad_alloc. Values out of range have the
+// results documented at each call.
 
 #ifndef NAMEDICE_NAMEDICE_H_
 #define NAMEDICE_NAMEDICE_H_
 
 #include <array>
+#include <charconv>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -367,7 +368,8 @@ class Name {
 
   // Names are equal when they read the same: the same given names and the
   // same surnames, text for text, whatever their form. Such names are one
-  // name to write_distinct_names() and roll_distinct_names().
+  // name to write_distinct_names() and roll_distinct_names(), and hash alike
+  // (std::hash<Name>).
   friend bool operator==(const Name& a, const Name& b) noexcept;
 
  private:
@@ -389,6 +391,11 @@ class Name {
 };
 static_assert(sizeof(Name) == 2 * MAX_NAME_PARTS + 3);
 
+namespace detail {
+// What std::hash<Name> gives.
+std::size_t hash_name(const Name& name) noexcept;
+}  // namespace detail
+
 // Rolls one name: one roll per part, given names first, exactly the parts
 // of the line write_names() writes for the same rolls. Costs its rolls and
 // no allocation: some 48 instructions a default name, against 33 for a
@@ -402,6 +409,29 @@ Name roll_name(Dice& dice, const Shape& shape = {},
 // runs out (the dice may then have rolled).
 std::string name_text(Dice& dice, const Shape& shape = {},
                       const Style& style = {});
+
+// The most bytes a name takes written in any format and form, as
+// to_chars() writes it: a buffer of this many holds any name.
+inline constexpr std::size_t MAX_NAME_TEXT = 2048;
+
+// Writes `name` in `format` (its texts in the name's own form) into [first,
+// last), without a line end: exactly the line write_names() writes for the
+// rolls the name came from, in that format and form. Returns the end of
+// what it wrote and std::errc{}; where it does not fit, writes nothing and
+// returns `last` and std::errc::value_too_large, as std::to_chars() does.
+// Allocates nothing.
+std::to_chars_result to_chars(char* first, char* last, const Name& name,
+                              Format format = Format::text) noexcept;
+
+// The same as a string: what to_chars() writes. Allocates only the string;
+// throws std::bad_alloc when memory runs out.
+std::string name_text(const Name& name, Format format = Format::text);
+
+// The name as people write it: its parts, given names first, joined by
+// single spaces, with no space at the end ("Adam Kruger"; the text line
+// without its last space); "" for an empty name. Allocates only the string;
+// throws std::bad_alloc when memory runs out.
+std::string full_name(const Name& name);
 
 namespace detail {
 // What a Sink writes to: an object's address, or a function's, which a
@@ -652,5 +682,16 @@ void skip_names(Dice& dice, std::uint64_t count,
                 const Shape& shape = {}) noexcept;
 
 }  // namespace namedice
+
+// A hash of what a name reads, over its texts: names that are == hash
+// alike, whatever their form, so that a Name can key a std::unordered_set
+// or std::unordered_map. A few instructions a byte of its texts; the values
+// may differ from one version of the library to the next.
+template <>
+struct std::hash<namedice::Name> {
+  std::size_t operator()(const namedice::Name& name) const noexcept {
+    return namedice::detail::hash_name(name);
+  }
+};
 
 #endif  // NAMEDICE_NAMEDICE_H_

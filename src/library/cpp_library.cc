@@ -1,5 +1,5 @@
 // The public calls that take or give objects of the C++ library: a sink
-// over a std::ostream, and a name as a std::string. Apart from the others
+// over a std::ostream, and names as std::string. Apart from the others
 // (namedice.cc), so that a program that does not call these does not load
 // the C++ runtime library.
 
@@ -46,6 +46,21 @@ std::string name_text(Dice& dice, const Shape& shape, const Style& style) {
   const std::size_t length = compose_line(
       line.data(), dice, LinePlan(shape, style.form), style.format);
   return std::string(line.data(), length - 1);  // without its newline
+}
+
+std::string name_text(const Name& name, Format format) {
+  std::array<char, MAX_NAME_TEXT> text;
+  const std::to_chars_result written =
+      to_chars(text.data(), text.data() + text.size(), name, format);
+  return std::string(text.data(), written.ptr);
+}
+
+std::string full_name(const Name& name) {
+  std::string text = name_text(name, Format::text);
+  if (!text.empty()) {
+    text.pop_back();  // the space after the last part
+  }
+  return text;
 }
 
 }  // namespace namedice

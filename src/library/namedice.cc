@@ -20,6 +20,7 @@
 #include "library/stream_errors.h"
 #include "names/german_names.h"
 #include "names/line_stream.h"
+#include "names/line_writer.h"
 #include "names/names.h"
 #include "names/plain_names.h"
 
@@ -78,6 +79,38 @@ class NameAccess {
     name.form_ = form;
     name.given_count_ = 1;
     name.surname_count_ = 1;
+  }
+
+  // Writes `name` as a line of `format`, its newline included, at `out`,
+  // which has LINE_ROOM bytes: the line the run loop writes for the same
+  // rolls. Returns its end.
+  template <Format format>
+  static char* write_line(char* out, const Name& name) noexcept {
+    if (name.empty()) {
+      return write_refused(out, 1, format);
+    }
+    const Slots& table = slots_in(name.form());
+    const EntrySlot* const slots = table.in<format>().data();
+    LineWriter<format> line(out);
+    const auto part = [&](std::size_t i) {
+      const std::uint16_t place =
+          place_at(name.places_.data() + i * Name::PLACE_SIZE);
+      line.part(slots, place);
+      if constexpr (format == Format::csv) {
+        line.quote(table.csv_quoted[place]);
+      }
+    };
+    const std::size_t size =
+        std::size_t{name.given_count_} + name.surname_count_;
+    std::size_t i = 0;
+    for (; i < name.given_count_; ++i) {
+      part(i);
+    }
+    line.between();
+    for (; i < size; ++i) {
+      part(i);
+    }
+    return line.end();
   }
 
  private:
@@ -256,6 +289,63 @@ bool operator==(const Name& a, const Name& b) noexcept {
     }
   }
   return true;
+}
+
+namespace detail {
+
+// FNV-1a over the texts, each ended by a 0 byte and each list of them by a
+// 1 byte, so that where a text ends counts too.
+std::size_t hash_name(const Name& name) noexcept {
+  std::uint64_t hash = 0xCBF29CE484222325U;
+  const auto add = [&hash](unsigned char byte) {
+    hash = (hash ^ byte) * 0x100000001B3U;
+  };
+  for (const Name::Parts& parts : {name.given(), name.surnames()}) {
+    for (const std::string_view part : parts) {
+      for (const char c : part) {
+        add(static_cast<unsigned char>(c));
+      }
+      add(0);
+    }
+    add(1);
+  }
+  return static_cast<std::size_t>(hash);
+}
+
+}  // namespace detail
+
+static_assert(MAX_NAME_PARTS * (NAME_SLOT_SIZE - 1) +
+                  MARKS_SIZE<Format::jsonl> <=
+              MAX_NAME_TEXT);
+
+std::to_chars_result to_chars(char* first, char* last, const Name& name,
+                              Format format) noexcept {
+  std::array<char, LINE_ROOM> line;
+  char* end = nullptr;
+  switch (format) {
+    case Format::tsv:
+      end = detail::NameAccess::write_line<Format::tsv>(line.data(), name);
+      break;
+    case Format::csv:
+      end = detail::NameAccess::write_line<Format::csv>(line.data(), name);
+      break;
+    case Format::jsonl:
+      end = detail::NameAccess::write_line<Format::jsonl>(line.data(), name);
+      break;
+    case Format::text:
+    default:
+      end = detail::NameAccess::write_line<Format::text>(line.data(), name);
+      break;
+  }
+  // Without its newline.
+  const auto length = static_cast<std::size_t>(end - line.data()) - 1;
+  if (length > static_cast<std::size_t>(last - first)) {
+    return {last, std::errc::value_too_large};
+  }
+  if (length > 0) {
+    std::memcpy(first, line.data(), length);
+  }
+  return {first + length, std::errc{}};
 }
 
 std::optional<std::uint64_t> distinct_names(const Shape& shape,

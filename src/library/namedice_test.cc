@@ -21,6 +21,7 @@
 #include <string_view>
 #include <thread>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include "support/dice_states.h"
@@ -408,6 +409,143 @@ TEST(NameText, IsTheLineWriteNamesWrites) {
   }
   Dice dice(1);
   EXPECT_EQ(namedice::name_text(dice), "Adam Kruger ");
+}
+
+// A Name held as a value writes as the line write_names() writes for the
+// rolls it came from, in every format and form: to_chars() into a buffer
+// of any size, and name_text() as a string.
+TEST(NameText, OfANameIsTheLineWriteNamesWrites) {
+  std::uint32_t seed = 17;
+  for (const Shape& shape : SHAPES) {
+    for (const Style& style : STYLES) {
+      seed = seed * 2654435761U + 7;
+      Dice rolling(seed);
+      std::string lines;
+      for (int i = 0; i < 40; ++i) {
+        const namedice::Name name =
+            namedice::roll_name(rolling, shape, style.form);
+        const std::string text = namedice::name_text(name, style.format);
+        std::array<char, namedice::MAX_NAME_TEXT> buffer;
+        buffer.fill('#');
+        char* const first = buffer.data();
+        const std::to_chars_result room = namedice::to_chars(
+            first, first + buffer.size(), name, style.format);
+        ASSERT_EQ(room.ec, std::errc{});
+        ASSERT_EQ(std::string_view(first, room.ptr), text);
+        const std::to_chars_result exact =
+            namedice::to_chars(first, first + text.size(), name, style.format);
+        ASSERT_EQ(exact.ec, std::errc{});
+        ASSERT_EQ(exact.ptr, first + text.size());
+        if (!text.empty()) {
+          buffer.fill('#');
+          char* const short_end = first + text.size() - 1;
+          const std::to_chars_result too_short =
+              namedice::to_chars(first, short_end, name, style.format);
+          ASSERT_EQ(too_short.ec, std::errc::value_too_large);
+          ASSERT_EQ(too_short.ptr, short_end);
+          ASSERT_EQ(buffer[0], '#') << "nothing written";
+        }
+        lines += text + '\n';
+      }
+      Dice writing(seed);
+      ASSERT_EQ(lines, written(writing, 40, shape, style))
+          << "seed " << seed << " gender " << static_cast<int>(shape.gender)
+          << " -f" << shape.given_count << " -s" << shape.surname_count
+          << " format " << static_cast<int>(style.format) << " form "
+          << static_cast<int>(style.form);
+      ASSERT_EQ(rolling, writing);
+    }
+  }
+  // An empty name is the line of a refused shape; a format out of range
+  // writes text.
+  EXPECT_EQ(namedice::name_text(namedice::Name()), "");
+  EXPECT_EQ(namedice::name_text(namedice::Name(), Format::jsonl),
+            R"({"given":[],"surnames":[]})");
+  Dice dice(1);
+  const namedice::Name adam = namedice::roll_name(dice);
+  EXPECT_EQ(namedice::name_text(adam, static_cast<Format>(9)), "Adam Kruger ");
+  EXPECT_EQ(namedice::name_text(adam, Format::csv), "Adam,Kruger");
+}
+
+// full_name() joins the parts by single spaces, with none at the end: the
+// text line without its last space, and what the Python package's str()
+// gives (its README's cast of twelve).
+TEST(FullName, JoinsThePartsBySingleSpaces) {
+  for (const Shape& shape : SHAPES) {
+    for (const Form form : {Form::listed, Form::plain, Form::german}) {
+      Dice dice(1234);
+      for (int i = 0; i < 30; ++i) {
+        const namedice::Name name = namedice::roll_name(dice, shape, form);
+        std::string joined;
+        for (const namedice::Name::Parts parts :
+             {name.given(), name.surnames()}) {
+          for (const std::string_view part : parts) {
+            joined += (joined.empty() ? "" : " ") + std::string(part);
+          }
+        }
+        ASSERT_EQ(namedice::full_name(name), joined);
+        ASSERT_TRUE(joined.empty() || !joined.ends_with(' ')) << joined;
+      }
+    }
+  }
+  std::array<namedice::Name, 12> cast;
+  Dice dice(20261217);
+  ASSERT_EQ(namedice::roll_distinct_names(dice, 0, cast, {Gender::mixed},
+                                          Form::german),
+            std::errc{});
+  std::vector<std::string> names;
+  for (const namedice::Name& name : cast) {
+    names.push_back(namedice::full_name(name));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "Albricht Marx", "Marie Teich", "Ralf Vogel",
+                       "Frida von Weizs\xc3\xa4"
+                       "cker",
+                       "Holger Brandl", "Johanna Jaeger", "Hugo Blacher",
+                       "Leonhard Kahl", "Lorenz Wolf", "Lorenz Faller",
+                       "Sigrun Autmann", "Gretchen Langenburg"}));
+  EXPECT_EQ(namedice::full_name(namedice::Name()), "");
+}
+
+// std::hash<Name> agrees with ==: names that read the same hash alike,
+// whatever their form or the places of their entries, so that a
+// std::unordered_set keeps one of each; names that read differently hash
+// apart (no two of these thousands collide).
+TEST(NameHash, NamesThatReadTheSameHashAlike) {
+  std::unordered_set<namedice::Name> set;
+  std::set<std::string> readings;  // the texts of the parts, in jsonl
+  std::set<std::size_t> hashes;
+  const std::hash<namedice::Name> hash;
+  for (const Shape& shape :
+       {Shape{Gender::none, 1, 1}, Shape{Gender::mixed, 1, 1},
+        Shape{Gender::male, 2, 2}, Shape{Gender::female, 30, 2}}) {
+    for (const Form form : {Form::listed, Form::plain, Form::german}) {
+      Dice dice(5);
+      for (int i = 0; i < 800; ++i) {
+        const namedice::Name name = namedice::roll_name(dice, shape, form);
+        set.insert(name);
+        readings.insert(namedice::name_text(name, Format::jsonl));
+        hashes.insert(hash(name));
+      }
+    }
+  }
+  EXPECT_EQ(set.size(), readings.size());
+  EXPECT_EQ(hashes.size(), readings.size());
+  EXPECT_LT(readings.size(), 4U * 3 * 800) << "some names read alike";
+
+  // The same text from two places of the list: "Heinemann" twice.
+  std::uint32_t first = 0;
+  std::uint32_t second = 0;
+  for (std::uint32_t draw = 0; draw <= Dice::DRAW_MAX; ++draw) {
+    const auto face = Dice::face(272, static_cast<std::uint16_t>(draw));
+    (face == 115 ? first : face == 116 ? second : draw) = draw;
+  }
+  Dice dice = dice_before_draw(first);
+  const namedice::Name a = namedice::roll_name(dice, {Gender::none, 1, 1});
+  dice = dice_before_draw(second);
+  const namedice::Name b = namedice::roll_name(dice, {Gender::none, 1, 1});
+  ASSERT_EQ(a, b);
+  EXPECT_EQ(hash(a), hash(b));
 }
 
 // roll_name() gives the model's parts, as views of the lists' own texts.

@@ -88,40 +88,6 @@ py::tuple tuple_of(const Name::Parts& parts) {
   return result;
 }
 
-// The parts joined by single spaces.
-std::string joined(const Name& name) {
-  std::string text;
-  for (const Name::Parts& parts : {name.given(), name.surnames()}) {
-    for (const std::string_view part : parts) {
-      if (!text.empty()) {
-        text += ' ';
-      }
-      text += part;
-    }
-  }
-  return text;
-}
-
-// A hash of what the name reads, so that names that are == hash alike
-// whatever their form: FNV-1a over the texts, each ended by a 0 byte and
-// each list of them by a 1 byte.
-std::size_t hash_of(const Name& name) {
-  std::uint64_t hash = 0xCBF29CE484222325U;
-  const auto add = [&hash](unsigned char byte) {
-    hash = (hash ^ byte) * 0x100000001B3U;
-  };
-  for (const Name::Parts& parts : {name.given(), name.surnames()}) {
-    for (const std::string_view part : parts) {
-      for (const char c : part) {
-        add(static_cast<unsigned char>(c));
-      }
-      add(0);
-    }
-    add(1);
-  }
-  return static_cast<std::size_t>(hash);
-}
-
 const char* gender_word(Gender gender) {
   switch (gender) {
     case Gender::male:
@@ -592,7 +558,7 @@ PyObject* name_spelling(PyObject* self, void*) {
 }
 PyObject* name_str(PyObject* self) {
   return slot([self] {
-    const std::string text = joined(name_in(self));
+    const std::string text = namedice::full_name(name_in(self));
     return py::reinterpret_steal<py::object>(PyUnicode_DecodeUTF8(
         text.data(), static_cast<Py_ssize_t>(text.size()), nullptr));
   });
@@ -601,7 +567,7 @@ PyObject* name_repr(PyObject* self) {
   return slot([self] { return py::str(repr_of(name_in(self))); });
 }
 Py_hash_t name_hash(PyObject* self) {
-  const auto hash = static_cast<Py_hash_t>(hash_of(name_in(self)));
+  const auto hash = static_cast<Py_hash_t>(std::hash<Name>{}(name_in(self)));
   return hash == -1 ? -2 : hash;  // -1 says "error" to Python
 }
 PyObject* name_compare(PyObject* a, PyObject* b, int op) {
