@@ -163,7 +163,7 @@ enum class Gender : std::uint8_t {
   male,    // from the 100 male given names
   female,  // from the 100 female given names
   none,    // no given names: the name is its surnames.
-  mixed,   // each name rolls a two-faced die before its given names: on 1
+  mixed    // each name rolls a two-faced die before its given names: on 1
            // they are male, on 2 female. One roll more a name.
   // Any other value of the type acts as none.
 };
@@ -185,12 +185,12 @@ struct Shape {
 // How a name is written. Every format shows the same parts for the same
 // rolls; only the marks around them differ.
 enum class Format : std::uint8_t {
-  text,   // "Adam Kruger ": every part followed by one space
-  tsv,    // "Adam\tKruger": given names, a tab, surnames; parts joined by a
-          // space, no space at the end
-  csv,    // "Adam,Kruger": the same two fields as CSV (RFC 4180); a field
-          // holding a comma or a quote is quoted whole, its quotes doubled
-  jsonl,  // {"given":["Adam"],"surnames":["Kruger"]}
+  text,  // "Adam Kruger ": every part followed by one space
+  tsv,   // "Adam\tKruger": given names, a tab, surnames; parts joined by a
+         // space, no space at the end
+  csv,   // "Adam,Kruger": the same two fields as CSV (RFC 4180); a field
+         // holding a comma or a quote is quoted whole, its quotes doubled
+  jsonl  // {"given":["Adam"],"surnames":["Kruger"]}
   // Any other value of the type writes text.
 };
 
@@ -201,7 +201,7 @@ enum class Form : std::uint8_t {
   plain,   // its text up to the first "/" or ",", without parenthesised
            // groups, and the few spellings the lists damaged mended, in
            // ASCII: "Bernhard", "B|cker" is "Buecker"
-  german,  // the plain form as German writes it, in UTF-8: umlauts and
+  german   // the plain form as German writes it, in UTF-8: umlauts and
            // the sharp s where German has them, slips mended ("Jurgen" is
            // "J\u00fcrgen", "Buecker" "B\u00fccker", "Hildagard(e)"
            // "Hildegard", "Elisabet(h)" "Elisabeth"); a plain form that
