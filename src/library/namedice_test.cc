@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -239,6 +240,50 @@ TEST(WriteNames, WritesNothingAfterAFailure) {
   EXPECT_EQ(namedice::write_names(flaky.get(), dice, 100000),
             std::errc::io_error);
   EXPECT_EQ(flaky.written(), "");
+
+  FlakyStream distinct_flaky;
+  ASSERT_NE(distinct_flaky.get(), nullptr);
+  EXPECT_EQ(namedice::write_distinct_names(distinct_flaky.get(), dice, 0, 20000,
+                                           {Gender::female, 2, 2}),
+            std::errc::io_error);
+  EXPECT_EQ(distinct_flaky.written(), "");
+}
+
+// A FILE* whose write or flush fails gives errno's error where the C
+// library sets one, and std::errc::io_error where it sets none, whatever
+// errno held before the call.
+TEST(WriteNames, FileErrorsAreErrnosOrIoError) {
+  // 100,000 names fail in fwrite; one name, which fits the stream's
+  // buffer, fails in the fflush at the end.
+  for (const std::uint64_t count : {100000U, 1U}) {
+    SilentFailStream silent(count == 1 ? SilentFailStream::buffered
+                                       : SilentFailStream::unbuffered);
+    if (silent.get() != nullptr) {
+      Dice dice(1);
+      errno = EDOM;
+      EXPECT_EQ(namedice::write_names(silent.get(), dice, count),
+                std::errc::io_error)
+          << count;
+    }
+    // /dev/full takes no byte: ENOSPC. (Linux and the BSDs have it.)
+    if (std::filesystem::exists("/dev/full")) {
+      std::FILE* full = std::fopen("/dev/full", "w");
+      ASSERT_NE(full, nullptr);
+      Dice dice(1);
+      EXPECT_EQ(namedice::write_names(full, dice, count),
+                std::errc::no_space_on_device)
+          << count;
+      (void)std::fclose(full);
+    }
+  }
+#ifdef __GLIBC__
+  // glibc refuses a write to a stream open for reading with EBADF.
+  FailingStream read_only;
+  ASSERT_NE(read_only.get(), nullptr);
+  Dice dice(1);
+  EXPECT_EQ(namedice::write_names(read_only.get(), dice, 10),
+            std::errc::bad_file_descriptor);
+#endif
 }
 
 // What the function sinks below take.
