@@ -538,17 +538,18 @@ TEST(FullName, JoinsThePartsBySingleSpaces) {
   ASSERT_EQ(namedice::roll_distinct_names(dice, 0, cast, {Gender::mixed},
                                           Form::german),
             std::errc{});
-  std::vector<std::string> names;
-  for (const namedice::Name& name : cast) {
-    names.push_back(namedice::full_name(name));
+  // The fourth is "Frida von Weizs\u00e4cker", its \u00e4 in UTF-8.
+  const std::string fourth =
+      "Frida von Weizs\xc3\xa4"
+      "cker";
+  const std::array<std::string, 12> expected = {
+      "Albricht Marx", "Marie Teich",    "Ralf Vogel",
+      fourth,          "Holger Brandl",  "Johanna Jaeger",
+      "Hugo Blacher",  "Leonhard Kahl",  "Lorenz Wolf",
+      "Lorenz Faller", "Sigrun Autmann", "Gretchen Langenburg"};
+  for (std::size_t i = 0; i < cast.size(); ++i) {
+    EXPECT_EQ(namedice::full_name(cast[i]), expected[i]) << i;
   }
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "Albricht Marx", "Marie Teich", "Ralf Vogel",
-                       "Frida von Weizs\xc3\xa4"
-                       "cker",
-                       "Holger Brandl", "Johanna Jaeger", "Hugo Blacher",
-                       "Leonhard Kahl", "Lorenz Wolf", "Lorenz Faller",
-                       "Sigrun Autmann", "Gretchen Langenburg"}));
   EXPECT_EQ(namedice::full_name(namedice::Name()), "");
 }
 
