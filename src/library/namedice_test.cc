@@ -265,7 +265,9 @@ TEST(WriteNames, FileErrorsAreErrnosOrIoError) {
                 std::errc::io_error)
           << count;
     }
-    // /dev/full takes no byte: ENOSPC. (Linux and the BSDs have it.)
+    // /dev/full takes no byte: ENOSPC. (Linux and the BSDs have it; under
+    // Wine the path would reach the host's, through Windows' C runtime.)
+#if !defined(_WIN32)
     if (std::filesystem::exists("/dev/full")) {
       std::FILE* full = std::fopen("/dev/full", "w");
       ASSERT_NE(full, nullptr);
@@ -275,6 +277,7 @@ TEST(WriteNames, FileErrorsAreErrnosOrIoError) {
           << count;
       (void)std::fclose(full);
     }
+#endif
   }
 #ifdef __GLIBC__
   // glibc refuses a write to a stream open for reading with EBADF.
