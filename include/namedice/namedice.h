@@ -399,7 +399,7 @@ std::size_t hash_name(const Name& name) noexcept;
 // Rolls one name: one roll per part, given names first, exactly the parts
 // of the line write_names() writes for the same rolls. Costs its rolls and
 // no allocation: some 48 instructions a default name, against 33 for a
-// name write_names() writes (160 against 120 for -f3 -s3). The instruction
+// name write_names() writes (159 against 120 for -f3 -s3). The instruction
 // counts in this header are callgrind's in the bench preset's build (GCC,
 // -O3), as tools/check-budgets prints them for a million names (roll and
 // library); other compilers and flags count otherwise.
