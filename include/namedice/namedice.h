@@ -622,8 +622,9 @@ std::optional<std::uint64_t> distinct_names(const Shape& shape = {},
 // slot keeps the dice state a name was rolled from and a hash, and names
 // whose hashes agree are rolled again and compared part by part. A million
 // distinct names take 1.6 to 2.7 times as long as write_names() takes for a
-// million (bench/unique; -f3 -s3 the longest). Returns, besides write_names()'s
-// errors:
+// million (bench/unique; -f3 -s3 the longest).
+//
+// Returns, besides write_names()'s errors:
 // - std::errc::result_out_of_range, before any roll, when skip + count
 //   passes distinct_names() or the names of one round of the dice's stream
 //   (stream_period(), or 2^31 where that is nullopt); and once the stream
