@@ -132,6 +132,9 @@ class DistinctRun {
   // std::errc::not_enough_memory, or std::errc{}.
   std::errc start() noexcept;
 
+  // The plan of the run's lines.
+  const LinePlan& plan() const noexcept { return plan_; }
+
   // The distinct lines found so far: passed over and taken.
   std::uint64_t found() const noexcept { return found_; }
 

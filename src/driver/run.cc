@@ -211,8 +211,8 @@ std::errc print_distinct_names(std::FILE* out, namedice::Dice& dice,
     return error;
   }
   report.started = true;
-  error = namedice::write_distinct_lines(out, run, dice, plan,
-                                         long_options.style.format);
+  error =
+      namedice::write_distinct_lines(out, run, dice, long_options.style.format);
   report.found = run.found();
   return error;
 }

@@ -13,15 +13,15 @@
 namespace namedice {
 
 // write_distinct_names() with a run of the caller's, whose found() then
-// tells how many distinct lines it found: writes the lines `run` (started,
-// and made with `plan`) takes from `dice` in `format` to `sink`, block by
+// tells how many distinct lines it found: writes the lines `run` (started)
+// takes from `dice` in `format` to `sink`, block by
 // block, and flushes the sink. Returns std::errc{}, the sink's error, the
 // run's (std::errc::result_out_of_range once its stream has come round, or
 // std::errc::not_enough_memory when its table cannot grow, either after
 // writing and flushing the lines it took), or std::errc::not_enough_memory
 // for the block.
 std::errc write_distinct_lines(const Sink& sink, DistinctRun& run, Dice& dice,
-                               const LinePlan& plan, Format format) noexcept;
+                               Format format) noexcept;
 
 }  // namespace namedice
 

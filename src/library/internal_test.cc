@@ -58,7 +58,7 @@ TEST(WriteDistinctLines, FlushesWhatARunTookBeforeItsStreamCameRound) {
   // A buffer larger than all the lines, so that only a flush gets them out.
   ASSERT_EQ(std::setvbuf(file, nullptr, _IOFBF, 1 << 20), 0);
   Dice dice(3);
-  EXPECT_EQ(namedice::write_distinct_lines(file, run, dice, plan, Format::text),
+  EXPECT_EQ(namedice::write_distinct_lines(file, run, dice, Format::text),
             std::errc::result_out_of_range);
   std::string reached;
   if (std::FILE* reader = std::fopen(path.string().c_str(), "rb")) {
@@ -92,9 +92,9 @@ TEST(WriteDistinctLines, AFailedFlushOutranksTheRunsError) {
   DistinctRun run(plan, 0, 100, 50);  // 50 lines fit the 4 KiB buffer
   ASSERT_EQ(run.start(), std::errc{});
   Dice dice(3);
-  EXPECT_EQ(namedice::write_distinct_lines(silent.get(), run, dice, plan,
-                                           Format::text),
-            std::errc::io_error);
+  EXPECT_EQ(
+      namedice::write_distinct_lines(silent.get(), run, dice, Format::text),
+      std::errc::io_error);
 }
 
 }  // namespace

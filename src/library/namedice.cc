@@ -210,12 +210,11 @@ class NameLines {
 // fits.
 class DistinctLines {
  public:
-  DistinctLines(DistinctRun& run, Dice& dice, const LinePlan& plan,
-                Format format) noexcept
+  DistinctLines(DistinctRun& run, Dice& dice, Format format) noexcept
       : run_(run),
         dice_(dice),
         format_(format),
-        longest_(longest_line(plan, format)) {}
+        longest_(longest_line(run.plan(), format)) {}
 
   bool wanted() const noexcept { return run_.wanted(); }
   std::errc compose(LineBlock& block) noexcept {
@@ -248,8 +247,8 @@ std::errc write_names(Sink sink, Dice& dice, std::uint64_t count,
 }
 
 std::errc write_distinct_lines(const Sink& sink, DistinctRun& run, Dice& dice,
-                               const LinePlan& plan, Format format) noexcept {
-  DistinctLines lines(run, dice, plan, format);
+                               Format format) noexcept {
+  DistinctLines lines(run, dice, format);
   return write_blocks(sink, lines);
 }
 
@@ -364,7 +363,7 @@ std::errc write_distinct_names(Sink sink, Dice& dice, std::uint64_t skip,
   if (const std::errc error = run.start(); error != std::errc{}) {
     return error;
   }
-  return write_distinct_lines(sink, run, dice, plan, style.format);
+  return write_distinct_lines(sink, run, dice, style.format);
 }
 
 std::errc roll_distinct_names(Dice& dice, std::uint64_t skip,
