@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "base/windows.h"
 
@@ -89,6 +90,16 @@ std::uint64_t smallest_on_path(const char* root, const char* path,
   }
 }
 
+// The first `count` characters of `text`, and what follows them, for a
+// `count` of at most its size. (Not substr(), whose check brings in the C++
+// runtime for the exception it may throw.)
+std::string_view first_of(std::string_view text, std::size_t count) {
+  return {text.data(), count};
+}
+std::string_view after(std::string_view text, std::size_t count) {
+  return {text.data() + count, text.size() - count};
+}
+
 // Whether the comma-separated `list` of `length` bytes holds `item`.
 bool lists(const char* list, std::size_t length, const char* item) {
   const std::size_t item_length = std::strlen(item);
@@ -115,10 +126,13 @@ std::uint64_t cgroup_memory_limit(const char* cgroup_file,
   if (size < 0) {
     return NONE;
   }
-  if (static_cast<std::size_t>(size) == sizeof text - 1) {
+  // (With views and memchr, not strchr and its kin: each C library call
+  // the program takes is bound at its every start.)
+  std::string_view lines(text, static_cast<std::size_t>(size));
+  if (lines.size() == sizeof text - 1) {
     // Only whole lines of a file longer than the buffer.
-    char* const last = std::strrchr(text, '\n');
-    *(last != nullptr ? last + 1 : text) = '\0';
+    const std::size_t last = lines.rfind('\n');
+    lines = first_of(lines, last != std::string_view::npos ? last + 1 : 0);
   }
   char unified[4096];  // cgroup v2 beside v1 (hybrid)
   char v1[4096];
@@ -130,31 +144,36 @@ std::uint64_t cgroup_memory_limit(const char* cgroup_file,
   }
   std::uint64_t smallest = NONE;
   // Each line is ID:CONTROLLERS:PATH; cgroup v2's has no controllers.
-  for (char* line = text; *line != '\0';) {
-    char* const end = line + std::strcspn(line, "\n");
-    char* const next = *end == '\n' ? end + 1 : end;
-    *end = '\0';
-    const char* const first = std::strchr(line, ':');
-    const char* const second =
-        first != nullptr ? std::strchr(first + 1, ':') : nullptr;
-    line = next;
-    if (second == nullptr || second[1] != '/') {
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    const std::string_view line =
+        first_of(lines, end != std::string_view::npos ? end : lines.size());
+    lines =
+        after(lines, end != std::string_view::npos ? end + 1 : lines.size());
+    const std::size_t first = line.find(':');
+    const std::size_t second = first != std::string_view::npos
+                                   ? line.find(':', first + 1)
+                                   : std::string_view::npos;
+    if (second == std::string_view::npos || second + 1 >= line.size() ||
+        line[second + 1] != '/') {
       continue;
     }
-    const char* const path = second + 1;
-    const auto length = static_cast<std::size_t>(end - path);
+    const std::string_view path_text = after(line, second + 1);
     // A path outside the mount's root shows as /.. and is left alone.
-    if (std::strstr(path, "/../") != nullptr ||
-        (length >= 3 && std::strcmp(end - 3, "/..") == 0)) {
+    if (path_text.find("/../") != std::string_view::npos ||
+        (path_text.size() >= 3 &&
+         after(path_text, path_text.size() - 3) == "/..")) {
       continue;
     }
-    const auto controllers = static_cast<std::size_t>(second - first - 1);
+    const char* const path = path_text.data();
+    const std::size_t length = path_text.size();
+    const std::size_t controllers = second - first - 1;
     if (controllers == 0) {
       smallest = smaller(smallest,
                          smallest_on_path(mount, path, length, "memory.max"));
       smallest = smaller(smallest,
                          smallest_on_path(unified, path, length, "memory.max"));
-    } else if (lists(first + 1, controllers, "memory")) {
+    } else if (lists(line.data() + first + 1, controllers, "memory")) {
       smallest = smaller(smallest, smallest_on_path(v1, path, length,
                                                     "memory.limit_in_bytes"));
     }
