@@ -370,10 +370,12 @@ TEST(Namedice, ClocksBefore1970AndAfter2038And2106) {
     command.insert(command.end(), program.begin(), program.end());
     const ProcessResult result = run_process("/usr/bin/env", command);
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    // The pinned clock runs on from its start.
+    // The pinned clock runs on from its start; under qemu the program's
+    // time() reads the kernel's coarse clock, a tick behind the one
+    // faketime starts from, so it may read a second before the start.
     bool matched = false;
-    for (std::int64_t second = c.seconds; second < c.seconds + 30 && !matched;
-         ++second) {
+    for (std::int64_t second = c.seconds - 1;
+         second < c.seconds + 30 && !matched; ++second) {
       matched =
           result.out == expected_output(static_cast<std::time_t>(second), argv);
     }
