@@ -292,7 +292,12 @@ TEST(ProcessMemory, ReadsTheMachineAndWhatTheProcessHolds) {
   const ProcessMemory memory = namedice::process_memory();
   const std::uint64_t total = proc_number("/proc/meminfo", "MemTotal:") * 1024;
   ASSERT_GT(total, 0U);
-  EXPECT_GT(memory.machine, total - total / 100);
+  // A 32-bit process may be told less than the machine has (the count of
+  // pages is a long, and the kernel scales what it reports to fit), never
+  // more.
+  const std::uint64_t least =
+      sizeof(long) < 8 ? std::uint64_t{1} << 28 : total - total / 100;
+  EXPECT_GT(memory.machine, least);
   EXPECT_LT(memory.machine, total + total / 100);
   // Read a moment apart: the same within a factor of 2, and in bytes.
   const std::uint64_t size = proc_number("/proc/self/status", "VmSize:") * 1024;

@@ -334,6 +334,7 @@ void move_slots(Slot* from, std::uint64_t slots, bool mapped,
   constexpr unsigned SLOT_BITS = sizeof(Slot) == 4 ? 2 : 3;
   // The slots of a page, a power of two, so that a page's end is found by
   // a mask (kept out of the loop), not a division.
+  const std::size_t page_bytes = std::size_t{1} << page_bits;
   const std::uint64_t chunk = std::uint64_t{1} << (page_bits - SLOT_BITS);
   const std::uint64_t in_chunk = chunk - 1;
   for (std::uint64_t i = 0; i < slots; ++i) {
@@ -345,7 +346,7 @@ void move_slots(Slot* from, std::uint64_t slots, bool mapped,
       to[at] = from[i];
     }
     if (mapped && ((i + 1) & in_chunk) == 0) {
-      unmap_table(from + (i + 1 - chunk), chunk * sizeof(Slot), moved);
+      unmap_table(from + (i + 1 - chunk), page_bytes, moved);
     }
   }
 }
