@@ -16,8 +16,10 @@ exactly the program's bytes (`namedice --seed=S -nCOUNT -fGIVEN -sSURNAMES
 
 The settings every call takes:
 
-- seed: 0 to 2**32 - 1, or None for the clock (the whole seconds since
-  1970, as the program takes them: calls in the same second roll the same).
+- seed: 0 to 2**32 - 1, or None for a fresh seed from the operating
+  system's entropy at each call (os.urandom), as random does; to learn a
+  seed so as to roll the same names again, roll from a Dice, whose .seed
+  says it.
 - given, surnames: how many given names and surnames a name has, 0 to
   2**31 - 1; with 0, every name is empty. A name stops taking parts once
   it is longer than 236 characters.
@@ -30,8 +32,10 @@ The settings every call takes:
 - skip: pass over that many names first (with unique, distinct names).
 
 Bad values raise ValueError (TypeError for a value of the wrong type),
-naming the argument and what it takes. The calls release the GIL while they
-roll.
+naming the argument and what it takes. The calls roll without the GIL, a
+chunk of names at a time, make the chunk's objects with it, and look for
+signals between chunks: other threads run meanwhile, and Ctrl-C stops a
+call at once.
 """
 
 from __future__ import annotations
@@ -46,10 +50,12 @@ from namedice import _namedice
 from namedice._namedice import Name
 
 __all__ = [
+    "Dice",
     "Name",
     "Writable",
     "__version__",
     "distinct_count",
+    "full_names",
     "iter_names",
     "names",
     "record",
@@ -113,9 +119,9 @@ def _choice(argument: str, value: object, choices: dict[str, int]) -> int:
     return choices[value]
 
 
-def _seed(value: object) -> Optional[int]:
+def _seed(value: object) -> int:
     if value is None:
-        return None
+        return int.from_bytes(os.urandom(4), "little")
     return _whole("seed", value, 0, _SEED_MAX)
 
 
@@ -140,6 +146,29 @@ def _shape(gender: object, given: object, surnames: object) -> tuple[int, int, i
     )
 
 
+def _settings(
+    gender: object, given: object, surnames: object, plain: object, spelling: object
+) -> tuple[int, int, int, int]:
+    return (*_shape(gender, given, surnames), _form(plain, spelling))
+
+
+def _roll(
+    roll: Callable[..., tuple[list, int]],
+    state: int,
+    count: object,
+    settings: tuple[int, int, int, int],
+    unique: object,
+    skip: object,
+) -> tuple[list, int]:
+    count = _whole("count", count, 0, _COUNT_MAX)
+    unique = _flag("unique", unique)
+    skip = _whole("skip", skip, 0, _COUNT_MAX)
+    if unique:
+        # Refused before any room is sought for the names.
+        _namedice.check_unique(*settings, skip, count)
+    return roll(state, count, *settings, unique, skip)
+
+
 def names(
     count: int,
     *,
@@ -157,15 +186,31 @@ def names(
     The names namedice.write() writes for the same settings, one Name for
     each line. With unique, names unlike every name before them; ValueError
     where the settings (or the seed's names, which repeat after at most
-    2**31) have fewer distinct names than skip + count.
+    2**31) have fewer distinct names than skip + count. MemoryError, before
+    anything is rolled, where the list would not fit the memory the process
+    may take.
     """
-    count = _whole("count", count, 0, _COUNT_MAX)
-    seed = _seed(seed)
-    shape = _shape(gender, given, surnames)
-    form = _form(plain, spelling)
-    unique = _flag("unique", unique)
-    skip = _whole("skip", skip, 0, _COUNT_MAX)
-    return _namedice.names(count, seed, *shape, form, unique, skip)
+    settings = _settings(gender, given, surnames, plain, spelling)
+    return _roll(_namedice.names, _seed(seed), count, settings, unique, skip)[0]
+
+
+def full_names(
+    count: int,
+    *,
+    seed: Optional[int] = None,
+    given: int = 1,
+    surnames: int = 1,
+    gender: Gender = "male",
+    plain: bool = False,
+    spelling: Optional[Spelling] = None,
+    unique: bool = False,
+    skip: int = 0,
+) -> List[str]:
+    """The names of names() as str, each as str(name) gives it: a column of
+    names for a table, made without a Name object for each.
+    """
+    settings = _settings(gender, given, surnames, plain, spelling)
+    return _roll(_namedice.full_names, _seed(seed), count, settings, unique, skip)[0]
 
 
 def iter_names(
@@ -183,14 +228,12 @@ def iter_names(
     """The names of names() one at a time, rolled in chunks as they are taken.
 
     count None goes on for ever; with unique it ends where the seed's
-    distinct names do. The arguments are checked at the call, and a clock
-    seed is read then.
+    distinct names do. The arguments are checked at the call, and a fresh
+    seed drawn then.
     """
     if count is not None:
         count = _whole("count", count, 0, _COUNT_MAX)
     seed = _seed(seed)
-    if seed is None:
-        seed = _namedice.clock_seed()
     shape = _shape(gender, given, surnames)
     form = _form(plain, spelling)
     unique = _flag("unique", unique)
@@ -222,7 +265,7 @@ def _iterate(
             if len(rolled) < size:
                 if left is not None:
                     # The seed's names came round first: raises.
-                    _namedice.names(size, seed, *shape, form, True, taken)
+                    _namedice.names(seed, size, *shape, form, True, taken)
                 return
             taken += size
             if left is not None:
@@ -234,7 +277,7 @@ def _iterate(
         state = _namedice.skip_state(state, skip, *shape)
     while left is None or left > 0:
         size = _CHUNK if left is None else min(_CHUNK, left)
-        rolled, state = _namedice.roll_on(state, size, *shape, form)
+        rolled, state = _namedice.names(state, size, *shape, form, False, 0)
         yield from rolled
         if left is not None:
             left -= size
@@ -320,8 +363,28 @@ def write(
     Ctrl-C stops a long write. What file.write raises stops the write and is
     raised.
     """
+    _write(
+        file, _seed(seed), count, given, surnames, gender, plain, spelling,
+        unique, skip, format, header,
+    )
+
+
+def _write(
+    file: object,
+    state: int,
+    count: object,
+    given: object,
+    surnames: object,
+    gender: object,
+    plain: object,
+    spelling: object,
+    unique: object,
+    skip: object,
+    format: object,
+    header: object,
+) -> int:
+    # write() from the dice's state `state`; returns its state after.
     count = _whole("count", count, 0, _COUNT_MAX)
-    seed = _seed(seed)
     shape = _shape(gender, given, surnames)
     form = _form(plain, spelling)
     unique = _flag("unique", unique)
@@ -335,11 +398,10 @@ def write(
     if unique:
         # Refused before a path is opened, which would empty the file.
         _namedice.check_unique(*shape, form, skip, count)
-    arguments = (count, seed, *shape, form, kind, header, unique, skip)
+    arguments = (count, state, *shape, form, kind, header, unique, skip)
     if isinstance(file, (str, os.PathLike)):
         with open(file, "wb") as opened:
-            _namedice.write(opened.write, *arguments)
-        return
+            return _namedice.write(opened.write, *arguments)
     write_method = getattr(file, "write", None)
     if not callable(write_method):
         raise TypeError(
@@ -347,7 +409,7 @@ def write(
         )
     if isinstance(file, _io.RawIOBase):
         write_method = _raw_writer(file)
-    _namedice.write(write_method, *arguments)
+    return _namedice.write(write_method, *arguments)
 
 
 def _raw_writer(file: _io.RawIOBase) -> Callable[[bytes], int]:
@@ -367,15 +429,125 @@ def distinct_count(
     given: int = 1,
     surnames: int = 1,
     gender: Gender = "male",
-    spelling: Spelling = "listed",
+    plain: bool = False,
+    spelling: Optional[Spelling] = None,
 ) -> Optional[int]:
-    """How many distinct names the settings have, as written in `spelling`.
+    """How many distinct names unique=True can give for the settings: the
+    settings' distinct names, as written in the spelling, or the names
+    after which the stream of every seed repeats where those are fewer
+    (2**29 for given=2, surnames=2), as unique's refusals say.
 
     Entries that read the same count once. None for shapes whose names can
-    reach the length limit (too many to count, more than 10**12). A count
-    past 2**64 - 1 (-s8 without given names, say) is given as 2**64 - 1, as
-    the library gives it.
+    reach the length limit: the stream of each seed then repeats after a
+    number of names of its own.
     """
     shape = _shape(gender, given, surnames)
-    form = _choice("spelling", spelling, _SPELLINGS)
-    return _namedice.distinct_count(*shape, form)
+    return _namedice.distinct_count(*shape, _form(plain, spelling))
+
+
+class Dice:
+    """A stream of names from one seed, which each call continues, as the
+    C++ library's Dice does: Dice(seed).names(3) then .names(3) give the
+    names of names(6, seed=seed). seed None draws a fresh seed from the
+    operating system's entropy; .seed tells it, to roll the same again.
+    A Dice pickles and copies with its place in the stream. Like a
+    random.Random, one Dice is for one thread at a time.
+
+        >>> dice = namedice.Dice(7)
+        >>> dice.names(2) + dice.names(1) == namedice.names(3, seed=7)
+        True
+    """
+
+    __slots__ = ("_seed", "_state")
+
+    def __init__(self, seed: Optional[int] = None) -> None:
+        self._seed = _seed(seed)
+        self._state = self._seed
+
+    @property
+    def seed(self) -> int:
+        """The seed the stream started from."""
+        return self._seed
+
+    def __repr__(self) -> str:
+        return f"<namedice.Dice seed={self._seed} state={self._state}>"
+
+    def __getstate__(self) -> tuple[int, int]:
+        return (self._seed, self._state)
+
+    def __setstate__(self, state: tuple[int, int]) -> None:
+        self._seed = _whole("seed", state[0], 0, _SEED_MAX)
+        self._state = _whole("state", state[1], 0, _SEED_MAX)
+
+    def names(
+        self,
+        count: int,
+        *,
+        given: int = 1,
+        surnames: int = 1,
+        gender: Gender = "male",
+        plain: bool = False,
+        spelling: Optional[Spelling] = None,
+        unique: bool = False,
+        skip: int = 0,
+    ) -> List[Name]:
+        """The stream's next names, as namedice.names() rolls them: after
+        `skip` names, or with unique after `skip` distinct names and each
+        unlike those before it in this call."""
+        settings = _settings(gender, given, surnames, plain, spelling)
+        rolled, self._state = _roll(
+            _namedice.names, self._state, count, settings, unique, skip
+        )
+        return rolled
+
+    def full_names(
+        self,
+        count: int,
+        *,
+        given: int = 1,
+        surnames: int = 1,
+        gender: Gender = "male",
+        plain: bool = False,
+        spelling: Optional[Spelling] = None,
+        unique: bool = False,
+        skip: int = 0,
+    ) -> List[str]:
+        """The names of .names() as str, as namedice.full_names() gives
+        them."""
+        settings = _settings(gender, given, surnames, plain, spelling)
+        rolled, self._state = _roll(
+            _namedice.full_names, self._state, count, settings, unique, skip
+        )
+        return rolled
+
+    def write(
+        self,
+        file: Union[Writable, str, "os.PathLike[str]"],
+        count: int,
+        *,
+        given: int = 1,
+        surnames: int = 1,
+        gender: Gender = "male",
+        plain: bool = False,
+        spelling: Optional[Spelling] = None,
+        unique: bool = False,
+        skip: int = 0,
+        format: Format = "text",
+        header: bool = False,
+    ) -> None:
+        """Writes the stream's next names as namedice.write() does. Where
+        the write stops on an error, the stream stands where it started."""
+        self._state = _write(
+            file, self._state, count, given, surnames, gender, plain,
+            spelling, unique, skip, format, header,
+        )
+
+    def skip(
+        self, k: int, *, given: int = 1, surnames: int = 1, gender: Gender = "male"
+    ) -> None:
+        """Moves the stream past `k` names of the shape, as rolling and
+        dropping them would (at once where no name of the shape can reach
+        the length limit)."""
+        k = _whole("k", k, 0, _COUNT_MAX)
+        shape = _shape(gender, given, surnames)
+        self._state = _namedice.skip_state(self._state, k, *shape)

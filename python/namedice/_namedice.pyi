@@ -1,6 +1,6 @@
 # The extension's calls, for type checkers; namedice's functions check the
 # arguments before they reach these.
-from typing import Callable, Iterable, List, Optional, Sequence, Tuple
+from typing import Callable, Iterable, List, Literal, Optional, Tuple
 
 class Name:
     """One name: its given names and surnames, as texts of the built-in
@@ -13,32 +13,45 @@ class Name:
     def surnames(self) -> Tuple[str, ...]:
         """The surnames, in order."""
     @property
-    def gender(self) -> str:
+    def gender(self) -> Literal["male", "female", "none"]:
         """'male' or 'female', whose given names these are, or 'none'."""
     @property
-    def spelling(self) -> str:
+    def spelling(self) -> Literal["listed", "plain", "german"]:
         """The spelling of its texts: 'listed', 'plain' or 'german'."""
     def __eq__(self, other: object) -> bool: ...
     def __ne__(self, other: object) -> bool: ...
+    def __lt__(self, other: "Name") -> bool: ...
+    def __le__(self, other: "Name") -> bool: ...
+    def __gt__(self, other: "Name") -> bool: ...
+    def __ge__(self, other: "Name") -> bool: ...
     def __hash__(self) -> int: ...
+    def __format__(self, spec: str) -> str: ...
     def __copy__(self) -> "Name": ...
     def __deepcopy__(self, memo: object) -> "Name": ...
+    def __reduce__(self) -> Tuple[Callable[[int, int, bytes], "Name"], Tuple[int, int, bytes]]: ...
 
 def version() -> str: ...
-def clock_seed() -> int: ...
+def _name(form: int, given: int, places: bytes) -> Name: ...
 def names(
+    state: int,
     count: int,
-    seed: Optional[int],
     gender: int,
     given: int,
     surnames: int,
     form: int,
     unique: bool,
     skip: int,
-) -> List[Name]: ...
-def roll_on(
-    state: int, count: int, gender: int, given: int, surnames: int, form: int
 ) -> Tuple[List[Name], int]: ...
+def full_names(
+    state: int,
+    count: int,
+    gender: int,
+    given: int,
+    surnames: int,
+    form: int,
+    unique: bool,
+    skip: int,
+) -> Tuple[List[str], int]: ...
 def skip_state(
     state: int, count: int, gender: int, given: int, surnames: int
 ) -> int: ...
@@ -75,7 +88,7 @@ def records(
 def write(
     write: Callable[[bytes], object],
     count: int,
-    seed: Optional[int],
+    seed: int,
     gender: int,
     given: int,
     surnames: int,
@@ -84,7 +97,7 @@ def write(
     header: bool,
     unique: bool,
     skip: int,
-) -> None: ...
+) -> int: ...
 def distinct_count(
     gender: int, given: int, surnames: int, form: int
 ) -> Optional[int]: ...

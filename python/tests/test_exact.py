@@ -117,17 +117,6 @@ def test_endless_names_go_on():
     assert taken == namedice.names(9000, seed=2)
 
 
-def test_clock_seed_is_the_programs():
-    # The program and the package read the same clock; retried where a
-    # second turned between them.
-    for _ in range(5):
-        done = run_program(["-n50", "-f3"])
-        names = namedice.names(50, given=3)
-        if [str(name) + " " for name in names] == done.stdout.decode().splitlines():
-            return
-    pytest.fail("the clock seed gives other names than the program's")
-
-
 def test_version_is_the_programs():
     done = run_program(["--version"])
     assert done.stdout.decode() == f"namedice {namedice.__version__}\n"

@@ -1,9 +1,12 @@
-// The library's calls for the program, beside the public ones: what the
-// program needs of a call that the public header does not give.
+// The library's calls for the program and the Python package, beside the
+// public ones: what they need of a call that the public header does not
+// give.
 
 #ifndef NAMEDICE_LIBRARY_INTERNAL_H_
 #define NAMEDICE_LIBRARY_INTERNAL_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <system_error>
 
 #include "distinct/distinct.h"
@@ -22,6 +25,22 @@ namespace namedice {
 // for the block.
 std::errc write_distinct_lines(const Sink& sink, DistinctRun& run, Dice& dice,
                                Format format) noexcept;
+
+// A name as the places of its parts in the lists (given names first), for
+// a caller that keeps names in fewer bytes than a Name (the Python
+// package): its counts and form, and the places written to `places`, which
+// has room for MAX_NAME_PARTS.
+struct NamePlaces {
+  std::uint8_t given;
+  std::uint8_t surnames;
+  Form form;
+};
+NamePlaces name_places(const Name& name, std::uint16_t* places) noexcept;
+
+// The Name that name_places() took apart: `places` holds counts.given +
+// counts.surnames places of the lists, given names first, at most
+// MAX_NAME_PARTS in all.
+Name name_of_places(NamePlaces counts, const std::uint16_t* places) noexcept;
 
 }  // namespace namedice
 

@@ -98,3 +98,36 @@ TEST(WriteDistinctLines, AFailedFlushOutranksTheRunsError) {
 }
 
 }  // namespace
+
+// A name taken apart into places and put together again is the same name,
+// part for part, in every shape's counts and every form.
+TEST(NamePlaces, PutTogetherAgainGiveTheSameName) {
+  const namedice::Shape shapes[] = {
+      {},
+      {namedice::Gender::female, 3, 2},
+      {namedice::Gender::mixed, 2, 2},
+      {namedice::Gender::none, 1, 4},
+      {namedice::Gender::male, 20, 20},  // reaches the line limit
+      {namedice::Gender::male, 0, 1},    // refused: the empty name
+  };
+  for (const namedice::Shape& shape : shapes) {
+    for (const namedice::Form form :
+         {namedice::Form::listed, namedice::Form::plain,
+          namedice::Form::german}) {
+      Dice dice(11);
+      for (int i = 0; i < 50; ++i) {
+        const namedice::Name name = namedice::roll_name(dice, shape, form);
+        std::uint16_t places[namedice::MAX_NAME_PARTS];
+        const namedice::NamePlaces counts = namedice::name_places(name, places);
+        EXPECT_EQ(counts.given, name.given().size());
+        EXPECT_EQ(counts.surnames, name.surnames().size());
+        EXPECT_EQ(counts.form, name.form());
+        const namedice::Name again = namedice::name_of_places(counts, places);
+        EXPECT_EQ(namedice::name_text(again, Format::csv),
+                  namedice::name_text(name, Format::csv));
+        EXPECT_EQ(again.gender(), name.gender());
+        EXPECT_EQ(again.form(), name.form());
+      }
+    }
+  }
+}

@@ -113,6 +113,24 @@ class NameAccess {
     return line.end();
   }
 
+  static NamePlaces places(const Name& name, std::uint16_t* places) {
+    std::memcpy(places, name.places_.data(),
+                (std::size_t{name.given_count_} + name.surname_count_) *
+                    sizeof(std::uint16_t));
+    return {name.given_count_, name.surname_count_, name.form()};
+  }
+
+  static Name of_places(NamePlaces counts, const std::uint16_t* places) {
+    Name name = unset();
+    std::memcpy(
+        name.places_.data(), places,
+        (std::size_t{counts.given} + counts.surnames) * sizeof(std::uint16_t));
+    name.given_count_ = counts.given;
+    name.surname_count_ = counts.surnames;
+    name.form_ = counts.form;
+    return name;
+  }
+
  private:
   static void set(Name& name, PartCounts counts, Form form) {
     name.given_count_ = counts.given;
@@ -262,6 +280,14 @@ NAMEDICE_NOINLINE void roll_other_name(Name& name, Dice& dice,
 }
 
 }  // namespace
+
+NamePlaces name_places(const Name& name, std::uint16_t* places) noexcept {
+  return detail::NameAccess::places(name, places);
+}
+
+Name name_of_places(NamePlaces counts, const std::uint16_t* places) noexcept {
+  return detail::NameAccess::of_places(counts, places);
+}
 
 Name roll_name(Dice& dice, const Shape& shape, Form form) noexcept {
   Name name = detail::NameAccess::unset();

@@ -106,36 +106,41 @@ CycleFound StreamCycle::keep(std::uint32_t state, std::uint64_t line) noexcept {
 
 void skip_lines(Dice& dice, std::uint64_t count,
                 const LinePlan& plan) noexcept {
-  if (plan.refused) {
-    return;
-  }
-  if (plan.limit_free) {
+  LineSkip skip(count, plan);
+  (void)skip.advance(dice, UINT64_MAX);
+}
+
+bool LineSkip::advance(Dice& dice, std::uint64_t lines) noexcept {
+  if (plan_.limit_free) {
     // The stream repeats every 2^32 draws, so a product that wraps around
     // 2^64 still lands where it should.
-    dice.discard(count * plan.draws());
-    return;
+    dice.discard((count_ - line_) * plan_.draws());
+    line_ = count_;
+    return true;
   }
-  std::uint64_t line = 0;
-  if (count >= CYCLE_WORTH) {
-    StreamCycle cycle;
-    for (; line < count; ++line) {
-      const CycleFound found = cycle.see(dice.state(), line);
+  const std::uint64_t end = count_ - line_ > lines ? line_ + lines : count_;
+  if (looking_ && count_ >= CYCLE_WORTH) {
+    for (; line_ < end; ++line_) {
+      const CycleFound found = cycle_.see(dice.state(), line_);
       if (found.lines != 0) {
-        // Line `line` lies on the cycle: the lines a whole number of
+        // Line `line_` lies on the cycle: the lines a whole number of
         // cycles on start where it does, the top bit flipped once a cycle.
-        const std::uint64_t cycles = (count - line) / found.lines;
+        const std::uint64_t cycles = (count_ - line_) / found.lines;
         if (cycles % 2 != 0) {
           dice = Dice(dice.state() ^ found.flip);
         }
-        line = count - (count - line) % found.lines;
-        break;
+        line_ = count_ - (count_ - line_) % found.lines;
+        looking_ = false;
+        return line_ == count_;
       }
-      step_line(dice, plan);
+      step_line(dice, plan_);
+    }
+  } else {
+    for (; line_ < end; ++line_) {
+      step_line(dice, plan_);
     }
   }
-  for (; line < count; ++line) {
-    step_line(dice, plan);
-  }
+  return line_ == count_;
 }
 
 }  // namespace namedice

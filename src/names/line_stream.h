@@ -106,6 +106,25 @@ class StreamCycle {
 // any length then costs at most about a tail and two cycles of lines.
 void skip_lines(Dice& dice, std::uint64_t count, const LinePlan& plan) noexcept;
 
+// skip_lines() a part at a time, for a caller that looks for an interrupt
+// between parts: the same moves, the same cost in all.
+class LineSkip {
+ public:
+  LineSkip(std::uint64_t count, const LinePlan& plan) noexcept
+      : count_(plan.refused ? 0 : count), plan_(plan) {}
+
+  // Moves `dice` on by at most `lines` steps of the skip (a jump, or a line
+  // stepped); returns whether the skip is done.
+  bool advance(Dice& dice, std::uint64_t lines) noexcept;
+
+ private:
+  std::uint64_t count_;
+  std::uint64_t line_ = 0;
+  LinePlan plan_;
+  StreamCycle cycle_;
+  bool looking_ = true;  // for the cycle, where the skip is worth it
+};
+
 }  // namespace namedice
 
 #endif  // NAMEDICE_NAMES_LINE_STREAM_H_

@@ -171,6 +171,17 @@ TEST(SkipLines, LandsWhereSteppingEachLineDoes) {
         namedice::step_line(stepped, plan);
       }
       EXPECT_EQ(skipped, stepped) << count;
+      // The same skip a part at a time, as a caller that looks for an
+      // interrupt between parts takes it.
+      Dice in_parts(7);
+      namedice::LineSkip skip(count, plan);
+      std::uint64_t parts = 0;
+      while (!skip.advance(in_parts, 100000)) {
+        ++parts;
+      }
+      EXPECT_EQ(in_parts, stepped) << count;
+      EXPECT_EQ(parts, plan.limit_free || plan.refused ? 0 : count / 100000)
+          << count;
     }
   }
 }
