@@ -3,6 +3,7 @@
 import io
 import os
 import pathlib
+import re
 import signal
 import subprocess
 import sys
@@ -350,3 +351,48 @@ def test_typed_use_passes_mypy_strict(tmp_path):
         capture_output=True, text=True, cwd=tmp_path, check=False,
     )
     assert done.returncode == 1 and "Incompatible types" in done.stdout
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda: namedice.names(2**64 - 1, seed=1),
+        lambda: namedice.full_names(10**13, seed=1),
+        lambda: namedice.Dice(1).names(10**12),
+    ],
+    ids=["names", "full_names", "Dice.names"],
+)
+def test_a_list_memory_cannot_hold_is_refused_up_front(call):
+    with pytest.raises(MemoryError, match=r"not enough memory for \d+ names \(about [\d.]+ TB\)"):
+        call()
+
+
+@pytest.mark.parametrize(
+    "call, words",
+    [
+        (lambda: namedice.record(27100, seed=1, unique=True),
+         "only 27100 distinct names, fewer than the 27101 that record k=27100 needs"),
+        (lambda: namedice.records([5, 30000], seed=1, unique=True),
+         "fewer than the 30001 that the largest of ks, 30000, needs"),
+        (lambda: namedice.names(100, seed=1, skip=27050, unique=True),
+         "fewer than the 27150 that skip=27050 and count=100 ask for"),
+    ],
+)
+def test_unique_refusals_speak_of_what_the_call_took(call, words):
+    with pytest.raises(ValueError, match=re.escape(words)):
+        call()
+
+
+def test_distinct_count_is_what_unique_can_give():
+    # -f2 -s2 have 734,410,000 distinct names, but every seed's names
+    # repeat after 2^29.
+    assert namedice.distinct_count(given=2, surnames=2) == 2**29
+    namedice._namedice.check_unique(0, 2, 2, 0, 0, 2**29)
+    with pytest.raises(ValueError, match="repeat after 536870912 names"):
+        namedice.names(1, given=2, surnames=2, unique=True, skip=2**29)
+    assert namedice.distinct_count() == 27100
+    assert namedice.distinct_count(plain=True, gender="none") == 271
+    with pytest.raises(TypeError, match="plain must be True or False"):
+        namedice.distinct_count(plain=1)
+    with pytest.raises(ValueError, match="plain=True means spelling='plain'"):
+        namedice.distinct_count(plain=True, spelling="german")

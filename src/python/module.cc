@@ -541,6 +541,20 @@ py::list distinct_from(std::uint32_t state, std::uint64_t skip,
 py::object record(std::uint64_t k, std::uint32_t seed, int gender,
                   std::int32_t given, std::int32_t surnames, int form,
                   bool unique) {
+  const Shape shape = shape_of(gender, given, surnames);
+  if (!unique && LinePlan(shape, Form::listed).limit_free) {
+    // A jump from the seed.
+    Dice dice(seed);
+    namedice::skip_names(dice, k, shape);
+    std::uint16_t places[namedice::MAX_NAME_PARTS];
+    const NamePlaces counts = namedice::name_places(
+        namedice::roll_name(dice, shape, static_cast<Form>(form)), places);
+    PyObject* name = make_name(counts, places);
+    if (name == nullptr) {
+      throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::object>(name);
+  }
   py::tuple rolled =
       roll_list(seed, 1, shape_of(gender, given, surnames),
                 static_cast<Form>(form), unique, k, record_words, make_name);
