@@ -42,9 +42,11 @@ from __future__ import annotations
 
 import operator
 import os
+import codecs
 import errno as _errno
 import io as _io
 from typing import Callable, Iterable, Iterator, List, Literal, Optional, Protocol, Union
+from typing import TextIO
 
 from namedice import _namedice
 from namedice._namedice import Name
@@ -72,8 +74,14 @@ Format = Literal["text", "tsv", "csv", "jsonl"]
 
 
 class Writable(Protocol):
-    """What write() writes to: anything with a write method that takes
-    bytes (a file opened "wb", io.BytesIO, gzip.open(..., "wb"), ...)."""
+    """What write() writes to, besides a text stream: anything with a write
+    method that takes bytes (a file opened "wb", io.BytesIO,
+    gzip.open(..., "wb"), a raw file opened with buffering=0, ...).
+
+    What that method returns is ignored, as shutil.copyfileobj ignores it,
+    but for a raw file (io.RawIOBase), whose short writes are completed.
+    A text stream (io.TextIOBase: a file opened "w", io.StringIO,
+    sys.stdout) is given the same text as str instead."""
 
     def write(self, data: bytes, /) -> object:
         ...
@@ -339,7 +347,7 @@ def records(
 
 
 def write(
-    file: Union[Writable, str, "os.PathLike[str]"],
+    file: Union[Writable, TextIO, _io.TextIOBase, str, "os.PathLike[str]"],
     count: int,
     *,
     seed: Optional[int] = None,
@@ -355,13 +363,30 @@ def write(
 ) -> None:
     """Writes `count` names exactly as the namedice program prints them.
 
-    `file` is a binary file object (anything with .write(bytes)) or a path,
-    which is created or truncated. format is "text", "tsv", "csv" or
-    "jsonl"; header (tsv and csv only) first writes the line naming the
-    fields. Names are composed in 64 KiB blocks without the GIL; each block
-    goes to file.write with it, and signals are checked after each, so that
-    Ctrl-C stops a long write. What file.write raises stops the write and is
-    raised.
+    `file` is a path, which is created or truncated, or a file object:
+
+    - a binary file, anything whose write takes bytes (a file opened "wb",
+      io.BytesIO, gzip.open(..., "wb")), gets the program's bytes; what its
+      write returns is ignored (one that may write a part of them, as
+      os.write may, belongs in an io.RawIOBase);
+    - a raw file (io.RawIOBase: a file opened "wb" with buffering=0) gets
+      them too, and each short write is completed: the rest is written
+      again. A write that takes none raises OSError, and a non-blocking
+      file that would block, BlockingIOError;
+    - a text stream (io.TextIOBase: a file opened "w", io.StringIO,
+      sys.stdout) gets the same text as str. Its encoding and newline
+      translation then apply: open(path, "w", encoding="utf-8",
+      newline="") writes the program's bytes.
+
+    An object that is none of these and whose write refuses bytes raises
+    TypeError.
+
+    format is "text", "tsv", "csv" or "jsonl"; header (tsv and csv only)
+    first writes the line naming the fields. Names are composed in 64 KiB
+    blocks of whole lines without the GIL; each block goes to file.write
+    with it, and signals are checked after each, so that Ctrl-C stops a
+    long write. What file.write raises stops the write and is raised; the
+    blocks written before it stay written.
     """
     _write(
         file, _seed(seed), count, given, surnames, gender, plain, spelling,
@@ -407,19 +432,79 @@ def _write(
         raise TypeError(
             f"file must be a path or have a write method, not {type(file).__name__}"
         )
+    return _namedice.write(_writer(file, write_method), *arguments)
+
+
+def _writer(
+    file: object, write_method: Callable[..., object]
+) -> Callable[[bytes], None]:
+    # The callable the extension hands each block to; it ignores what that
+    # returns.
+    if isinstance(file, _io.TextIOBase):
+        return _text_writer(write_method)
     if isinstance(file, _io.RawIOBase):
-        write_method = _raw_writer(file)
-    return _namedice.write(write_method, *arguments)
+        return _raw_writer(write_method)
+    return _bytes_writer(file, write_method)
 
 
-def _raw_writer(file: _io.RawIOBase) -> Callable[[bytes], int]:
-    # A raw file that would block returns None, where a buffered one raises
-    # BlockingIOError: raise it here too, rather than lose the block.
-    def write(data: bytes) -> int:
-        took = file.write(data)
-        if took is None:
-            raise BlockingIOError(_errno.EAGAIN, "write() would block")
-        return took
+def _text_writer(write_method: Callable[[str], object]) -> Callable[[bytes], None]:
+    # Blocks hold whole lines, so each decodes whole; the incremental
+    # decoder would carry a character cut at a block's end to the next. The
+    # text as a whole is UTF-8, so nothing is left over at its end.
+    decode = codecs.getincrementaldecoder("utf-8")().decode
+
+    def write(data: bytes) -> None:
+        write_method(decode(data))
+
+    return write
+
+
+def _raw_writer(write_method: Callable[[bytes], object]) -> Callable[[bytes], None]:
+    # A raw file may take a part of the bytes: the rest goes again. One that
+    # would block returns None, where a buffered one raises BlockingIOError:
+    # raise it here too, rather than lose the block.
+    def write(data: bytes) -> None:
+        left: Union[bytes, memoryview] = data
+        while left:
+            took = write_method(left)
+            if took is None:
+                raise BlockingIOError(_errno.EAGAIN, "write() would block")
+            if not isinstance(took, int) or not 0 <= took <= len(left):
+                raise OSError(
+                    f"raw write() returned {took!r} for {len(left)} bytes"
+                )
+            if took == 0:
+                # Asked again, it would take none again: the block would be
+                # lost.
+                raise OSError("file.write() took none of the bytes it was given")
+            left = memoryview(left)[took:]
+
+    return write
+
+
+def _bytes_writer(
+    file: object, write_method: Callable[[bytes], object]
+) -> Callable[[bytes], None]:
+    # What the write returns means nothing here (a text adapter may count
+    # characters). A TypeError from the first block is a write that takes
+    # no bytes; from a later one, the file's own.
+    first = True
+
+    def write(data: bytes) -> None:
+        nonlocal first
+        if not first:
+            write_method(data)
+            return
+        first = False
+        try:
+            write_method(data)
+        except TypeError as error:
+            raise TypeError(
+                f"the write method of {type(file).__name__} refused the bytes "
+                "namedice.write() gives it; pass a binary file (open(path, "
+                "'wb')), a text stream (an io.TextIOBase, such as open(path, "
+                "'w') or io.StringIO) or a path"
+            ) from error
 
     return write
 

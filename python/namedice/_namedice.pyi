@@ -85,6 +85,7 @@ def records(
     form: int,
     unique: bool,
 ) -> List[Name]: ...
+# Hands each block to `write` once; what it returns is ignored.
 def write(
     write: Callable[[bytes], object],
     count: int,

@@ -1,6 +1,7 @@
 """Typed use of namedice, which mypy --strict must pass (test_api)."""
 
 import io
+import sys
 from typing import Iterator, List, Optional, Tuple
 
 import namedice
@@ -15,6 +16,8 @@ def cast(seed: int) -> List[str]:
     total: Optional[int] = namedice.distinct_count(given=2)
     out = io.BytesIO()
     namedice.write(out, 10, seed=seed, format="csv", header=True)
+    namedice.write(io.StringIO(), 10, seed=seed, spelling="german")
+    namedice.write(sys.stdout, 0, seed=seed)
     version: str = namedice.__version__
     return [str(name) for name in names + more] + [
         *parts, str(lead), str(next(stream)), str(total), version, name_gender(lead)

@@ -740,8 +740,10 @@ py::list records(const py::iterable& items, std::uint32_t seed, int gender,
   return found;
 }
 
-// What write() writes to a Python file through its write method: blocks
-// handed over with the GIL held, signals checked after each.
+// What write() writes to a Python file through a callable: each block handed
+// over once, as bytes, with the GIL held, and signals checked after each.
+// What the callable returns is ignored: the package's writer for a raw file
+// completes its short writes.
 class PythonSink {
  public:
   PythonSink(py::object write, std::string header)
@@ -787,28 +789,8 @@ class PythonSink {
   }
 
  private:
-  // Writes `bytes` whole: a raw file may take a part of them at a time.
   void hand_over(std::string_view bytes) {
-    py::bytes data(bytes.data(), bytes.size());
-    std::size_t written = 0;
-    while (true) {
-      const py::object result = write_(data);
-      if (!py::isinstance<py::int_>(result)) {
-        return;
-      }
-      const auto took = result.cast<std::size_t>();
-      if (took >= bytes.size() - written) {
-        return;
-      }
-      if (took == 0) {
-        // Asked again, it would take none again: the block would be lost.
-        PyErr_SetString(PyExc_OSError,
-                        "file.write() took none of the bytes it was given");
-        throw py::error_already_set();
-      }
-      written += took;
-      data = py::bytes(bytes.data() + written, bytes.size() - written);
-    }
+    write_(py::bytes(bytes.data(), bytes.size()));
   }
 
   py::object write_;
