@@ -528,7 +528,10 @@ TEST(FullName, JoinsThePartsBySingleSpaces) {
         for (const namedice::Name::Parts parts :
              {name.given(), name.surnames()}) {
           for (const std::string_view part : parts) {
-            joined += (joined.empty() ? "" : " ") + std::string(part);
+            if (!joined.empty()) {
+              joined += ' ';
+            }
+            joined += part;
           }
         }
         ASSERT_EQ(namedice::full_name(name), joined);
