@@ -45,7 +45,9 @@ import os
 import codecs
 import errno as _errno
 import io as _io
-from typing import Callable, Iterable, Iterator, List, Literal, Optional, Protocol, Union
+from typing import (
+    Callable, Iterable, Iterator, List, Literal, Optional, Protocol, TypeVar, Union,
+)
 from typing import TextIO
 
 from namedice import _namedice
@@ -160,14 +162,17 @@ def _settings(
     return (*_shape(gender, given, surnames), _form(plain, spelling))
 
 
+_Item = TypeVar("_Item")
+
+
 def _roll(
-    roll: Callable[..., tuple[list, int]],
+    roll: Callable[..., tuple[List[_Item], int]],
     state: int,
     count: object,
     settings: tuple[int, int, int, int],
     unique: object,
     skip: object,
-) -> tuple[list, int]:
+) -> tuple[List[_Item], int]:
     count = _whole("count", count, 0, _COUNT_MAX)
     unique = _flag("unique", unique)
     skip = _whole("skip", skip, 0, _COUNT_MAX)

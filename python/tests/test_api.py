@@ -215,6 +215,13 @@ def test_typed_use_passes_mypy_strict(tmp_path):
         capture_output=True, text=True, cwd=tmp_path, check=False,
     )
     assert done.returncode == 0, done.stdout + done.stderr
+    # The package itself, as a module of its own.
+    done = subprocess.run(
+        [sys.executable, "-m", "mypy", "--strict", "--no-incremental",
+         "--cache-dir", str(tmp_path), "-p", "namedice"],
+        capture_output=True, text=True, cwd=tmp_path, check=False,
+    )
+    assert done.returncode == 0, done.stdout + done.stderr
     wrong = tmp_path / "wrong.py"
     wrong.write_text("import namedice\nx: int = namedice.names(1)[0].given\n")
     done = subprocess.run(
