@@ -333,9 +333,11 @@ def records(
 ) -> List[Name]:
     """record(k) for every k of `ks`, in their order, in one call.
 
-    The indices are sorted once and the dice stepped from one to the next;
-    with unique, one distinct run up to the largest index, which keeps a
-    Name (123 bytes) for every index up to it.
+    Each record is one jump from the seed where no name of the shape can
+    reach the length limit; otherwise the indices are sorted once and the
+    dice stepped from one to the next. With unique, one distinct run up to
+    the largest index: its table of distinct names grows with the index,
+    but only the records asked for are made.
     """
     seed = _whole("seed", seed, 0, _SEED_MAX)
     shape = _shape(gender, given, surnames)
