@@ -348,19 +348,21 @@ constexpr std::uint64_t NAME_BYTES = 32;
 constexpr std::uint64_t STR_BYTES = 64;
 
 // Raises the Python exception for a library error of a unique run from
-// `seed` that started rolling.
+// `seed` that started rolling and found `found` distinct names.
 [[noreturn]] void raise_error(std::errc error, std::uint32_t seed,
-                              std::uint64_t skip, std::uint64_t count,
-                              Words words) {
+                              std::uint64_t found, std::uint64_t skip,
+                              std::uint64_t count, Words words) {
   if (error == std::errc::not_enough_memory) {
     PyErr_SetString(PyExc_MemoryError,
                     "unique: the table of distinct names could not grow");
     throw py::error_already_set();
   }
   if (error == std::errc::result_out_of_range) {
+    // As the program says it.
     throw py::value_error("unique: the names of seed " + std::to_string(seed) +
-                          " repeat before " + words(skip, count) +
-                          " distinct names");
+                          " repeat after " + std::to_string(found) +
+                          " distinct name" + (found == 1 ? "" : "s") +
+                          ", fewer than " + words(skip, count));
   }
   throw std::system_error(std::make_error_code(error));
 }
@@ -457,7 +459,7 @@ void roll_chunks(Dice& dice, std::uint64_t count, const Shape& shape, Form form,
     }
     take(chunk);
     if (error != std::errc{}) {
-      raise_error(error, seed, skip, count, words);
+      raise_error(error, seed, run.found(), skip, count, words);
     }
     check_signals();
   }
@@ -472,16 +474,25 @@ py::tuple roll_list(std::uint32_t state, std::uint64_t count,
   py::list list(static_cast<std::size_t>(count));
   std::size_t filled = 0;
   Dice dice(state);
-  roll_chunks(
-      dice, count, shape, form, unique, skip, words, [&](const Chunk& chunk) {
-        chunk.each([&](NamePlaces counts, const std::uint16_t* places) {
-          PyObject* value = make(counts, places);
-          if (value == nullptr) {
-            throw py::error_already_set();
-          }
-          PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(filled++), value);
+  try {
+    roll_chunks(
+        dice, count, shape, form, unique, skip, words, [&](const Chunk& chunk) {
+          chunk.each([&](NamePlaces counts, const std::uint16_t* places) {
+            PyObject* value = make(counts, places);
+            if (value == nullptr) {
+              throw py::error_already_set();
+            }
+            PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(filled++),
+                            value);
+          });
         });
-      });
+  } catch (...) {
+    // The list as far as it was filled, so that freeing it does not pass
+    // over every empty place of a large count (Ctrl-C in a call of 10^8
+    // names); its empty places are nullptr, which it may drop.
+    Py_SET_SIZE(list.ptr(), static_cast<Py_ssize_t>(filled));
+    throw;
+  }
   return py::make_tuple(std::move(list), dice.state());
 }
 
@@ -566,12 +577,15 @@ py::object record(std::uint64_t k, std::uint32_t seed, int gender,
 // record.
 std::vector<std::uint64_t> indices_of(const py::iterable& items) {
   std::vector<std::uint64_t> ks;
-  if (PyList_Check(items.ptr()) || PyTuple_Check(items.ptr())) {
-    const Py_ssize_t size = PySequence_Size(items.ptr());
-    check_room("records", static_cast<std::uint64_t>(size),
-               list_bytes(static_cast<std::uint64_t>(size), NAME_BYTES + 24));
-    ks.reserve(static_cast<std::size_t>(size));
+  // Room for as many as the iterable says it has (a range too), so that
+  // the vector never copies gigabytes as it grows.
+  const Py_ssize_t size = PyObject_LengthHint(items.ptr(), 0);
+  if (size < 0) {
+    throw py::error_already_set();
   }
+  check_room("records", static_cast<std::uint64_t>(size),
+             list_bytes(static_cast<std::uint64_t>(size), NAME_BYTES + 24));
+  ks.reserve(static_cast<std::size_t>(size));
   const auto where = [&ks] { return "ks[" + std::to_string(ks.size()) + "]"; };
   for (const py::handle item : items) {
     if (PyBool_Check(item.ptr()) != 0) {
@@ -595,6 +609,8 @@ std::vector<std::uint64_t> indices_of(const py::iterable& items) {
     }
     ks.push_back(static_cast<std::uint64_t>(k));
     if (ks.size() % CHUNK == 0) {
+      // Another thread may run, and a signal be seen, between chunks.
+      { const py::gil_scoped_release release; }
       check_signals();
     }
   }
@@ -817,6 +833,7 @@ std::uint32_t write_file(py::object write_method, std::uint64_t count,
   Dice dice(seed);
   PythonSink sink(std::move(write_method), std::move(header_line));
   std::errc error{};
+  std::uint64_t found = 0;  // by a unique run
   if (!unique) {
     // The program writes the header first, whatever follows.
     sink.finish();
@@ -863,6 +880,7 @@ std::uint32_t write_file(py::object write_method, std::uint64_t count,
       error = namedice::write_distinct_lines(namedice::Sink(sink), run, dice,
                                              style.format);
     }
+    found = run.found();
   }
   sink.raise_stored();
   if (error == std::errc{} || error == std::errc::result_out_of_range) {
@@ -870,7 +888,7 @@ std::uint32_t write_file(py::object write_method, std::uint64_t count,
     sink.finish();
   }
   if (error != std::errc{}) {
-    raise_error(error, seed, skip, count, count_words);
+    raise_error(error, seed, found, skip, count, count_words);
   }
   return dice.state();
 }
