@@ -524,10 +524,15 @@ def distinct_count(
     plain: bool = False,
     spelling: Optional[Spelling] = None,
 ) -> Optional[int]:
-    """How many distinct names unique=True can give for the settings: the
+    """The most distinct names unique=True can give for the settings: the
     settings' distinct names, as written in the spelling, or the names
     after which the stream of every seed repeats where those are fewer
-    (2**29 for given=2, surnames=2), as unique's refusals say.
+    (2**29 for given=2, surnames=2), as unique's refusals say. Asking for
+    more is refused at once; where the period is the bound, a seed's
+    stream holds fewer distinct names than that (its names repeat within
+    it: 294,591,026 for seed 1, given=2, surnames=2), and a run that asks
+    for more raises ValueError once the stream comes round, saying how
+    many it found.
 
     Entries that read the same count once. None for shapes whose names can
     reach the length limit: the stream of each seed then repeats after a
