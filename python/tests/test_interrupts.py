@@ -73,6 +73,9 @@ LONG_CALLS = {
 HARNESS = """
 import os, signal, sys, threading, time
 import namedice
+# Python leaves SIGINT ignored where it started so (a job put in the
+# background by a shell without job control): take it back.
+signal.signal(signal.SIGINT, signal.default_int_handler)
 sent = []
 def interrupt():
     sent.append(time.perf_counter())

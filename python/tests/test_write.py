@@ -380,6 +380,9 @@ def test_a_signal_stops_a_long_write(make, tmp_path):
                 return
             stop.wait(0.001)
 
+    # Python leaves SIGINT ignored where it started so (a job put in the
+    # background by a shell without job control): take it back.
+    handler = signal.signal(signal.SIGINT, signal.default_int_handler)
     thread = threading.Thread(target=interrupt)
     thread.start()
     file = make(path)
@@ -389,6 +392,7 @@ def test_a_signal_stops_a_long_write(make, tmp_path):
     finally:
         stop.set()
         thread.join()
+        signal.signal(signal.SIGINT, handler)
         if file is not path:
             file.close()
     assert 0 < path.stat().st_size < count * 20 // 2
