@@ -123,8 +123,8 @@ def test_records_travel_to_other_processes():
 
 def test_names_format_as_their_text():
     name = namedice.names(1, seed=20261217, gender="female", spelling="german")[0]
-    for spec in ["", ">30", "<30", "^31", ".3", "*^40"]:
-        assert format(name, spec) == format(str(name), spec)
+    for layout in ["", ">30", "<30", "^31", ".3", "*^40"]:
+        assert format(name, layout) == format(str(name), layout)
     assert f"{name!r:.5}" == repr(name)[:5]
     with pytest.raises(ValueError):
         format(name, "d")

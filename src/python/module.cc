@@ -1031,13 +1031,13 @@ PyObject* name_copy(PyObject* self, PyObject* /*unused*/) {
   Py_INCREF(self);
   return self;
 }
-// format(name, spec): its str formatted by `spec`, as f"{name:>20}".
-PyObject* name_format(PyObject* self, PyObject* spec) {
+// format(name, layout): its str laid out by `layout`, as f"{name:>20}".
+PyObject* name_format(PyObject* self, PyObject* layout) {
   PyObject* text = name_str(self);
   if (text == nullptr) {
     return nullptr;
   }
-  PyObject* formatted = PyObject_Format(text, spec);
+  PyObject* formatted = PyObject_Format(text, layout);
   Py_DECREF(text);
   return formatted;
 }
@@ -1130,7 +1130,7 @@ PyTypeObject* make_name_type() {
        "The name itself: names are values."},
       {"__deepcopy__", name_copy, METH_O, "The name itself: names are values."},
       {"__format__", name_format, METH_O,
-       "str(name) formatted by the spec, as f'{name:>20}'."},
+       "str(name) laid out as the format string asks, as f'{name:>20}'."},
       {"__reduce__", name_reduce, METH_NOARGS,
        "Pickles the name: its places in the lists, the same on every "
        "machine."},
