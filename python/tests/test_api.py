@@ -275,3 +275,23 @@ def test_distinct_count_is_what_unique_can_give():
         namedice.distinct_count(plain=1)
     with pytest.raises(ValueError, match="plain=True means spelling='plain'"):
         namedice.distinct_count(plain=True, spelling="german")
+
+
+def test_records_take_an_iterator_whose_length_hint_is_wrong():
+    # A length hint is only a hint: one of 10**15 must not be taken for
+    # the count (it would be refused as more than memory holds).
+    class Lying:
+        def __init__(self, ks):
+            self.ks = iter(ks)
+
+        def __iter__(self):
+            return self
+
+        def __next__(self):
+            return next(self.ks)
+
+        def __length_hint__(self):
+            return 10**15
+
+    ks = [5, 10**12, 0]
+    assert namedice.records(Lying(ks), seed=9) == namedice.records(ks, seed=9)

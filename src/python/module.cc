@@ -51,10 +51,12 @@ constexpr std::size_t ENTRIES = 472;
 constexpr std::uint16_t FIRST_SURNAME = 200;
 constexpr std::uint16_t FIRST_FEMALE = 100;
 
-// Names rolled without the GIL before their objects are made with it: for
-// the default shape some 0.3 ms of rolls, then 1 ms of objects.
+// Names rolled without the GIL before their objects are made with it:
+// about a millisecond of work for the default shape (bench/python: a
+// million names in some 70 ms).
 constexpr std::size_t CHUNK = 16384;
-// Lines a long skip steps between looks for signals, some 20 to 50 ms.
+// Lines a long skip steps between looks for signals: at the 20 to 50
+// million lines a second skip_names() steps, 20 to 50 ms.
 constexpr std::uint64_t SKIP_STEP = std::uint64_t{1} << 20U;
 // Below this many names a call keeps the GIL: releasing it costs more.
 constexpr std::uint64_t KEEP_GIL_BELOW = 256;
@@ -129,6 +131,24 @@ PyObject* make_name(NamePlaces counts, const std::uint16_t* places) noexcept {
   std::memcpy(places_in(reinterpret_cast<PyObject*>(object)), places,
               parts * sizeof(std::uint16_t));
   return reinterpret_cast<PyObject*>(object);
+}
+
+// A new namedice.Name; raises MemoryError where it cannot be made.
+py::object new_name(NamePlaces counts, const std::uint16_t* places) {
+  PyObject* name = make_name(counts, places);
+  if (name == nullptr) {
+    throw py::error_already_set();
+  }
+  return py::reinterpret_steal<py::object>(name);
+}
+
+// Puts a new reference `value`, or the error its maker set, at `at` of
+// `list`, whose place there is empty.
+void put(py::list& list, std::size_t at, PyObject* value) {
+  if (value == nullptr) {
+    throw py::error_already_set();
+  }
+  PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(at), value);
 }
 
 // What a namedice.Name holds: its counts, and its places in `places`.
@@ -371,15 +391,18 @@ constexpr std::uint64_t STR_BYTES = 64;
 // takes a while, looking for signals every SKIP_STEP lines.
 void skip_interruptibly(Dice& dice, std::uint64_t count, const Shape& shape) {
   const LinePlan plan(shape, Form::listed);
+  if (plan.limit_free) {
+    namedice::skip_names(dice, count, shape);  // one jump
+    return;
+  }
   namedice::LineSkip skip(count, plan);
-  for (bool done = plan.limit_free; !done;) {
+  for (bool done = false; !done;) {
     {
       const MaybeRelease release(true);
       done = skip.advance(dice, SKIP_STEP);
     }
     check_signals();
   }
-  (void)skip.advance(dice, SKIP_STEP);  // a jump, where limit-free
 }
 
 // Opens a distinct run over skip + count names, or raises.
@@ -478,12 +501,8 @@ py::tuple roll_list(std::uint32_t state, std::uint64_t count,
     roll_chunks(
         dice, count, shape, form, unique, skip, words, [&](const Chunk& chunk) {
           chunk.each([&](NamePlaces counts, const std::uint16_t* places) {
-            PyObject* value = make(counts, places);
-            if (value == nullptr) {
-              throw py::error_already_set();
-            }
-            PyList_SET_ITEM(list.ptr(), static_cast<Py_ssize_t>(filled++),
-                            value);
+            put(list, filled, make(counts, places));
+            ++filled;
           });
         });
   } catch (...) {
@@ -539,8 +558,7 @@ py::list distinct_from(std::uint32_t state, std::uint64_t skip,
         dice, count, shape, name_form, true, skip, count_words,
         [&](const Chunk& chunk) {
           chunk.each([&](NamePlaces counts, const std::uint16_t* places) {
-            found.append(
-                py::reinterpret_steal<py::object>(make_name(counts, places)));
+            found.append(new_name(counts, places));
           });
         });
   } catch (const py::value_error&) {
@@ -560,15 +578,10 @@ py::object record(std::uint64_t k, std::uint32_t seed, int gender,
     std::uint16_t places[namedice::MAX_NAME_PARTS];
     const NamePlaces counts = namedice::name_places(
         namedice::roll_name(dice, shape, static_cast<Form>(form)), places);
-    PyObject* name = make_name(counts, places);
-    if (name == nullptr) {
-      throw py::error_already_set();
-    }
-    return py::reinterpret_steal<py::object>(name);
+    return new_name(counts, places);
   }
-  py::tuple rolled =
-      roll_list(seed, 1, shape_of(gender, given, surnames),
-                static_cast<Form>(form), unique, k, record_words, make_name);
+  py::tuple rolled = roll_list(seed, 1, shape, static_cast<Form>(form), unique,
+                               k, record_words, make_name);
   return py::list(rolled[0])[0];
 }
 
@@ -577,11 +590,13 @@ py::object record(std::uint64_t k, std::uint32_t seed, int gender,
 // record.
 std::vector<std::uint64_t> indices_of(const py::iterable& items) {
   std::vector<std::uint64_t> ks;
-  // Room for as many as the iterable says it has (a range too), so that
-  // the vector never copies gigabytes as it grows.
-  const Py_ssize_t size = PyObject_LengthHint(items.ptr(), 0);
+  // Room for as many as a sized iterable holds (a range too), so that the
+  // vector never copies gigabytes as it grows. Not for a length hint, which
+  // may be anything.
+  Py_ssize_t size = PyObject_Size(items.ptr());
   if (size < 0) {
-    throw py::error_already_set();
+    PyErr_Clear();
+    size = 0;
   }
   check_room("records", static_cast<std::uint64_t>(size),
              list_bytes(static_cast<std::uint64_t>(size), NAME_BYTES + 24));
@@ -660,12 +675,7 @@ void roll_records(
     }
     std::size_t i = first;
     chunk.each([&](NamePlaces counts, const std::uint16_t* places) {
-      PyObject* value = make_name(counts, places);
-      if (value == nullptr) {
-        throw py::error_already_set();
-      }
-      PyList_SET_ITEM(found.ptr(), static_cast<Py_ssize_t>(order[i++].second),
-                      value);
+      put(found, order[i++].second, make_name(counts, places));
     });
     check_signals();
   }
@@ -676,7 +686,6 @@ void roll_records(
 // `found`.
 void roll_jumps(const std::vector<std::uint64_t>& ks, std::uint32_t seed,
                 const Shape& shape, Form form, py::list& found) {
-  const LinePlan plan(shape, Form::listed);
   Chunk chunk(shape);
   for (std::size_t first = 0; first < ks.size(); first += chunk.size()) {
     chunk.clear();
@@ -684,17 +693,13 @@ void roll_jumps(const std::vector<std::uint64_t>& ks, std::uint32_t seed,
       const MaybeRelease release(ks.size() >= KEEP_GIL_BELOW);
       for (std::size_t i = first; i < ks.size() && chunk.room(1); ++i) {
         Dice dice(seed);
-        (void)namedice::LineSkip(ks[i], plan).advance(dice, 1);
+        namedice::skip_names(dice, ks[i], shape);
         chunk.add(namedice::roll_name(dice, shape, form));
       }
     }
     std::size_t i = first;
     chunk.each([&](NamePlaces counts, const std::uint16_t* places) {
-      PyObject* value = make_name(counts, places);
-      if (value == nullptr) {
-        throw py::error_already_set();
-      }
-      PyList_SET_ITEM(found.ptr(), static_cast<Py_ssize_t>(i++), value);
+      put(found, i++, make_name(counts, places));
     });
     check_signals();
   }
@@ -738,21 +743,16 @@ py::list records(const py::iterable& items, std::uint32_t seed, int gender,
   std::uint64_t index = 0;  // of the next distinct name
   std::size_t next = 0;     // in `order`
   Dice dice(seed);
-  roll_chunks(
-      dice, last + 1, shape, name_form, true, 0, records_words,
-      [&](const Chunk& chunk) {
-        chunk.each([&](NamePlaces counts, const std::uint16_t* places) {
-          for (; next < order.size() && order[next].first == index; ++next) {
-            PyObject* value = make_name(counts, places);
-            if (value == nullptr) {
-              throw py::error_already_set();
-            }
-            PyList_SET_ITEM(found.ptr(),
-                            static_cast<Py_ssize_t>(order[next].second), value);
-          }
-          ++index;
-        });
-      });
+  roll_chunks(dice, last + 1, shape, name_form, true, 0, records_words,
+              [&](const Chunk& chunk) {
+                chunk.each([&](NamePlaces counts, const std::uint16_t* places) {
+                  for (; next < order.size() && order[next].first == index;
+                       ++next) {
+                    put(found, order[next].second, make_name(counts, places));
+                  }
+                  ++index;
+                });
+              });
   return found;
 }
 
@@ -1089,7 +1089,7 @@ py::object name_of_pickle(int form, int given, std::string_view bytes) {
   const NamePlaces counts{static_cast<std::uint8_t>(given),
                           static_cast<std::uint8_t>(parts - given),
                           static_cast<Form>(form)};
-  return py::reinterpret_steal<py::object>(make_name(counts, places));
+  return new_name(counts, places);
 }
 
 // _name(spelling, given, places): a plain function of the module, not
