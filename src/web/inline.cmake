@@ -1,10 +1,19 @@
-# Writes OUT: TEMPLATE with the module script MODULE in place of
-# @NAMEDICE_MODULE@.
+# Writes OUT: TEMPLATE with each @NAMEDICE_<PART>@ replaced by its file:
+# STYLE (page.css), SCRIPT (page.js), WORKER (worker.js) beside TEMPLATE,
+# and MODULE, the Emscripten module's script.
+get_filename_component(here "${TEMPLATE}" DIRECTORY)
 file(READ "${TEMPLATE}" page)
-file(READ "${MODULE}" module)
-string(FIND "${module}" "</script" closes)
-if(NOT closes EQUAL -1)
-  message(FATAL_ERROR "${MODULE} holds </script, which would end the page's script")
-endif()
-string(REPLACE "@NAMEDICE_MODULE@" "${module}" page "${page}")
+foreach(part STYLE:${here}/page.css:</style SCRIPT:${here}/page.js:</script
+             WORKER:${here}/worker.js:</script MODULE:${MODULE}:</script)
+  string(REPLACE ":" ";" part "${part}")
+  list(GET part 0 name)
+  list(GET part 1 file)
+  list(GET part 2 closer)
+  file(READ "${file}" text)
+  string(FIND "${text}" "${closer}" closes)
+  if(NOT closes EQUAL -1)
+    message(FATAL_ERROR "${file} holds ${closer}, which would end it early in the page")
+  endif()
+  string(REPLACE "@NAMEDICE_${name}@" "${text}" page "${page}")
+endforeach()
 file(WRITE "${OUT}" "${page}")

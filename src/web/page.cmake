@@ -1,5 +1,6 @@
 # The page: the library compiled to WebAssembly with Emscripten, embedded
-# with the page's own script in one self-contained index.html in the build
+# with the page's markup (index.html.in), style (page.css), script (page.js)
+# and worker (worker.js) in one self-contained index.html in the build
 # folder, and its tests in headless Chromium. Included by the top-level
 # CMakeLists.txt for an Emscripten build (the wasm preset).
 
@@ -22,7 +23,8 @@ add_custom_command(
           -DMODULE=$<TARGET_FILE:namedice_page> -DOUT=${page}
           -P ${CMAKE_CURRENT_LIST_DIR}/inline.cmake
   DEPENDS namedice_page ${CMAKE_CURRENT_LIST_DIR}/index.html.in
-          ${CMAKE_CURRENT_LIST_DIR}/inline.cmake)
+          ${CMAKE_CURRENT_LIST_DIR}/page.css ${CMAKE_CURRENT_LIST_DIR}/page.js
+          ${CMAKE_CURRENT_LIST_DIR}/worker.js ${CMAKE_CURRENT_LIST_DIR}/inline.cmake)
 add_custom_target(namedice_index ALL DEPENDS ${page})
 
 # The browser tests compare the page with the namedice program built for

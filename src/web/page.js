@@ -1,0 +1,582 @@
+"use strict";
+// What the page shows at most; the download holds every name.
+const SHOWN = 1000;
+const MOST_NAMES = 1000000;
+const MOST_PARTS = 1000;
+const MOST_SEED = 4294967295;
+const GENDERS = ["male", "female", "none", "mixed"];
+const FORMATS = ["text", "tsv", "csv", "jsonl"];
+const EXTENSIONS = ["txt", "tsv", "csv", "jsonl"];
+const SPELLINGS = ["listed", "plain", "german"];
+const LABELS = { n: "Names", f: "Given names each", s: "Surnames each", seed: "Seed",
+                 gender: "Gender", format: "Format", plain: "Plain forms",
+                 unique: "Distinct names" };
+const SETTINGS = ["n", "f", "s", "gender", "format", "seed", "plain", "unique"];
+// The settings a kept name's seed and index are read with: changing one of
+// these lets kept names go.
+const SHAPE = ["f", "s", "gender", "unique"];
+const DEFAULTS = { n: 10, f: 1, s: 1, gender: 0, format: 0, spelling: 1, unique: false };
+// A roll that takes longer than this shows its progress and a Cancel.
+const PATIENCE = 150;
+// The WebAssembly memory a fresh worker has; a worker that grew past it is
+// replaced once its roll ends, which gives the memory back.
+const FRESH_MEMORY = 16 * 1024 * 1024;
+
+const $ = (id) => document.getElementById(id);
+const count = (number) => number.toLocaleString("en-US");
+const plural = (number, one, many) => `${count(number)} ${number === 1 ? one : many}`;
+
+// What is on screen: its settings and kept names, its rows and the file.
+let shown = null;
+let worker = null;
+let job = null;
+let jobs = 0;
+const visits = [];
+
+// A whole number from 0 to `largest`, leading zeros allowed, or null.
+function whole(text, largest) {
+  if (!/^[0-9]+$/.test(text)) return null;
+  const value = Number(text.replace(/^0+(?=.)/, ""));
+  return value <= largest ? value : null;
+}
+
+// The settings, kept names and problems of a query: every value it gives
+// that can be used, the default for the rest, and for each value that
+// cannot, a problem {field, text}.
+function read(query) {
+  const s = { ...DEFAULTS, seed: null };
+  const problems = [];
+  const refuse = (field, value, what, instead) =>
+    problems.push({ field, text: `${LABELS[field]}: '${value}' is not ${what}; ${instead}` });
+  for (const [key, largest] of [["n", MOST_NAMES], ["f", MOST_PARTS], ["s", MOST_PARTS]]) {
+    if (!query.has(key)) continue;
+    const value = whole(query.get(key), largest);
+    if (value === null) {
+      refuse(key, query.get(key), `a whole number from 0 to ${count(largest)}`,
+             `showing ${count(DEFAULTS[key])}`);
+    } else {
+      s[key] = value;
+    }
+  }
+  const choice = (key, field, values, what, shown_instead) => {
+    if (!query.has(key)) return;
+    const value = values.indexOf(query.get(key));
+    if (value < 0) refuse(field, query.get(key), what, shown_instead);
+    else s[key === "plain" ? "spelling" : key] = value;
+  };
+  choice("gender", "gender", GENDERS, "male, female, mixed or none", "showing male");
+  choice("format", "format", FORMATS, "text, tsv, csv or jsonl", "showing text");
+  if (query.has("spelling")) {
+    choice("spelling", "plain", SPELLINGS, "listed, plain or german", "showing plain forms");
+  } else {
+    // Links made before the spelling choice say plain=0 or plain=1.
+    choice("plain", "plain", ["0", "1"], "0 or 1", "showing plain forms");
+  }
+  if (query.has("unique")) {
+    const value = ["0", "1"].indexOf(query.get("unique"));
+    if (value < 0) refuse("unique", query.get("unique"), "0 or 1", "names may repeat");
+    else s.unique = value === 1;
+  }
+  if (query.has("seed") && query.get("seed") !== "") {
+    s.seed = whole(query.get("seed"), MOST_SEED);
+    if (s.seed === null) {
+      refuse("seed", query.get("seed"), `a whole number from 0 to ${count(MOST_SEED)}`,
+             "rolled one");
+    }
+  }
+  const keep = new Map();
+  for (const text of query.getAll("keep")) {
+    const parts = text.split(".");
+    const [line, seed, index] = parts.map((part, i) =>
+      whole(part, [Math.min(s.n, SHOWN), MOST_SEED, MOST_NAMES - 1][i]));
+    if (parts.length !== 3 || line === null || line === 0 || seed === null || index === null) {
+      problems.push({ field: null, text: `Kept names: '${text}' is not LINE.SEED.INDEX, with ` +
+                      `LINE from 1 to ${count(Math.min(s.n, SHOWN))}, SEED from 0 to ` +
+                      `${count(MOST_SEED)} and INDEX from 0 to ${count(MOST_NAMES - 1)}; left out` });
+    } else {
+      if (keep.has(line)) {
+        problems.push({ field: null, text: `Kept names: line ${line} is given twice; ` +
+                        "the last stays" });
+      }
+      keep.set(line, { seed, index });
+    }
+  }
+  return { settings: s, keep, problems };
+}
+
+// The query of what a roll shows: every setting, and each kept name as
+// keep=LINE.SEED.INDEX.
+function query_of(s, keep) {
+  const query = new URLSearchParams({
+    seed: String(s.seed), n: String(s.n), f: String(s.f), s: String(s.s),
+    gender: GENDERS[s.gender], format: FORMATS[s.format],
+    spelling: SPELLINGS[s.spelling], unique: s.unique ? "1" : "0" });
+  for (const line of [...keep.keys()].sort((a, b) => a - b)) {
+    query.append("keep", `${line}.${keep.get(line).seed}.${keep.get(line).index}`);
+  }
+  return query;
+}
+
+function random_seed() {
+  return crypto.getRandomValues(new Uint32Array(1))[0];
+}
+
+function say(text, error) {
+  $("message").textContent = text;
+  $("message").className = error ? "error" : "";
+}
+
+// Marks `field` as holding a value the page could not use, or clears it.
+function mark(field, text) {
+  const control = $(field);
+  if (text) control.setAttribute("aria-invalid", "true");
+  else control.removeAttribute("aria-invalid");
+  $(field + "-error").textContent = text || "";
+}
+
+function show_form(s) {
+  for (const key of ["n", "f", "s", "seed"]) $(key).value = String(s[key]);
+  $("gender").value = GENDERS[s.gender];
+  $("format").value = FORMATS[s.format];
+  $("plain").checked = s.spelling !== 0;
+  $("german").checked = s.spelling === 2;
+  $("german").disabled = s.spelling === 0;
+  $("unique").checked = s.unique;
+  $("summary").textContent = `Settings: ${plural(s.n, "name", "names")}, ` +
+    `${GENDERS[s.gender] === "none" ? "surnames only" : GENDERS[s.gender]}, ` +
+    (s.gender === 2 ? "" : `${plural(s.f, "given name", "given names")} and `) +
+    `${plural(s.s, "surname", "surnames")} each, ` +
+    `${FORMATS[s.format]}, ${SPELLINGS[s.spelling]}${s.unique ? ", distinct" : ""}, ` +
+    `seed ${s.seed}`;
+}
+
+function start_worker() {
+  const source = $("worker-source").textContent;
+  start_worker.url = start_worker.url ||
+    URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+  try {
+    worker = new Worker(start_worker.url);
+  } catch (error) {
+    say(`This browser would not start the page's worker, which rolls the names (${error}).`,
+        true);
+    throw error;
+  }
+  worker.onmessage = ({ data }) => {
+    if (!job || data.id !== job.id) return;
+    if (data.progress !== undefined) progress(data.progress);
+    else finish(data);
+  };
+  worker.onerror = (event) => {
+    if (job) fail(`The names could not be rolled (${event.message}).`);
+  };
+}
+
+// Asks the worker for the names of `s` with `keep`, and shows them when
+// they come; `how` is "push" (a new history entry), "replace" or "none" (the
+// address already holds them).
+function roll(s, keep, how, problems = [], then = null) {
+  if (job) stop_job();
+  if (s.seed === null) s.seed = random_seed();
+  const id = ++jobs;
+  job = { id, s, keep, how, problems, then, started: performance.now(),
+          was: location.search };
+  document.body.dataset.busy = "1";
+  if (!worker) start_worker();
+  job.timer = setTimeout(() => {
+    $("progress-box").hidden = false;
+    progress(0);
+    say(`Rolling ${plural(s.n, "name", "names")}; Cancel stops.`, false);
+  }, PATIENCE);
+  show_form(s);
+  for (const field of SETTINGS) mark(field, "");
+  const marked = problems.filter(({ field }) => field);
+  for (const { field, text } of marked) mark(field, text);
+  if (marked.length) $("summary").textContent += ` (${marked.length} to check)`;
+  worker.postMessage({ id, settings: s, shown: SHOWN,
+                       keep: [...keep].map(([line, k]) => ({ line, ...k })) });
+}
+
+function progress(lines) {
+  $("progress").value = lines / Math.max(job.s.n, 1);
+  $("progress-text").textContent = `Rolling: ${count(lines)} of ${plural(job.s.n, "name", "names")}`;
+}
+
+function stop_job() {
+  clearTimeout(job.timer);
+  job = null;
+  worker.terminate();
+  start_worker();
+  $("progress-box").hidden = true;
+  document.body.dataset.busy = "0";
+}
+
+function cancel() {
+  if (!job) return;
+  stop_job();
+  $("roll").focus();
+  document.body.dataset.ready = "1";
+  if (!shown) {
+    say("Cancelled before any names came: change the settings, or roll again.", false);
+    return;
+  }
+  show_form(shown.s);
+  // Back and Forward change the address before their names come.
+  const query = "?" + query_of(shown.s, shown.keep);
+  if (query !== location.search) history.replaceState(null, "", query);
+  say(`Cancelled. The names shown are still those of seed ${shown.s.seed}.`, false);
+}
+
+function fail(text) {
+  stop_job();
+  if (shown) show_form(shown.s);
+  say(text, true);
+  document.body.dataset.ready = "1";
+}
+
+function finish(result) {
+  const { s, keep, how, problems, then, started, was } = job;
+  clearTimeout(job.timer);
+  job = null;
+  $("progress-box").hidden = true;
+  if (result.memory > FRESH_MEMORY) {
+    // The next worker starts a second later, or with the next roll, so as
+    // not to compete with showing these names.
+    worker.terminate();
+    worker = null;
+    setTimeout(() => worker || start_worker(), 1000);
+  }
+  if (result.status === 2) {
+    fail("Not enough memory for so many names. " +
+         (shown ? `The names shown are still those of seed ${shown.s.seed}.` : ""));
+    return;
+  }
+  for (const line of result.lost) keep.delete(line);
+  if (result.rows.length === 0) keep.clear();
+  shown = { s, keep, rows: result.rows, lines: result.lines, blob: result.blob };
+  const query = "?" + query_of(s, keep);
+  if (how === "push") history.pushState(null, "", query);
+  else if (how === "replace" || query !== location.search) history.replaceState(null, "", query);
+  render(() => {
+    if (then) then();
+    requestAnimationFrame(() => setTimeout(() => {
+      const body = document.body.dataset;
+      body.milliseconds = String(performance.now() - started);
+      body.memory = String(result.memory);
+      body.rolls = String(Number(body.rolls || 0) + 1);
+      body.ready = "1";
+      body.busy = job ? "1" : "0";
+    }));
+  });
+  requestAnimationFrame(() => setTimeout(() => {
+    document.body.dataset.painted = document.body.dataset.painted || String(performance.now());
+  }));
+  const notes = problems.map((problem) => problem.text + ".");
+  if (result.lost.length) {
+    notes.push(`Kept ${result.lost.length === 1 ? "name" : "names"} on line ` +
+               `${result.lost.join(", ")} could not be rolled again; let go.`);
+  }
+  if (s.unique) {
+    // Distinct names are distinct within their roll; a name kept from
+    // another roll can be one of this roll's too.
+    for (const line of keep.keys()) {
+      const twice = result.rows.indexOf(result.rows[line - 1]);
+      const other = twice !== line - 1 ? twice : result.rows.indexOf(result.rows[line - 1], line);
+      if (other >= 0) notes.push(`The name kept on line ${line} is on line ${other + 1} too.`);
+    }
+  }
+  $("offer").hidden = true;
+  if (result.status === 1) {
+    const have = result.distinct >= 0 ? result.distinct : result.lines;
+    notes.push(`These settings give only ${plural(have, "distinct name", "distinct names")}, ` +
+               `fewer than the ${count(s.n)} asked for.`);
+    if (have > 0) {
+      $("show-all").textContent = `Show all ${count(have)}`;
+      $("show-all").dataset.n = String(have);
+      $("offer").hidden = false;
+    }
+    say(notes.join(" "), true);
+  } else {
+    notes.push(`${plural(s.n, "name", "names")} rolled, seed ${s.seed}.`);
+    if (result.lines > SHOWN) {
+      notes.push(`Showing the first ${count(SHOWN)}; the download holds all ` +
+                 `${count(result.lines)}.`);
+    }
+    say(notes.join(" "), problems.some((problem) => problem.error !== false));
+  }
+  const last = visits[visits.length - 1];
+  if (how === "replace" && last && last.query === was) visits.pop();
+  if (how !== "none" || visits.length === 0) remember(query);
+  list_visits(query);
+}
+
+// Shows the rows of `shown`, each a name to copy with its keep toggle, and
+// calls `done` when all are there. The list is one stop for the Tab key (its
+// first name); the arrow keys move within it. The rows come in slices, one
+// a task, so that no task of the page takes long: a thousand names of
+// -f1000 -s1000 at once took 100 to 300 ms, in slices of 100 at most 20 ms
+// each (bench/page).
+const SLICE = 100;
+function render(done) {
+  const token = ++render.token;
+  const rows = shown.rows;
+  const slice = (from) => {
+    const list = document.createDocumentFragment();
+    const to = Math.min(rows.length, from + SLICE);
+    for (let i = from; i < to; ++i) list.append(item_of(rows[i], i));
+    return list;
+  };
+  const more = (from) => {
+    if (token !== render.token) return;
+    if (from >= rows.length) {
+      done();
+      return;
+    }
+    $("names").append(slice(from));
+    setTimeout(() => more(from + SLICE));
+  };
+  $("names").replaceChildren(slice(0));
+  setTimeout(() => more(SLICE));
+  const empty = shown.lines === 0;
+  $("copy").disabled = empty;
+  $("download").disabled = empty;
+  $("print-link").textContent = location.href;
+}
+render.token = 0;
+
+// The list item of row `i`.
+function item_of(row, i) {
+  const item = document.createElement("li");
+  const name = row.replace(/ $/, "");
+  const keep = document.createElement("button");
+  keep.type = "button";
+  keep.className = "keep";
+  keep.tabIndex = -1;
+  keep.lang = "en";
+  keep.dataset.line = String(i + 1);
+  keep.setAttribute("aria-pressed", shown.keep.has(i + 1) ? "true" : "false");
+  keep.setAttribute("aria-label", `Keep ${name || `line ${i + 1}, an empty name`}`);
+  keep.title = "Keep this name through the next roll";
+  const copy = document.createElement("button");
+  copy.type = "button";
+  copy.className = "name";
+  copy.tabIndex = i === 0 ? 0 : -1;
+  copy.textContent = name;
+  if (name === "") copy.setAttribute("aria-label", "an empty name");
+  item.className = shown.keep.has(i + 1) ? "kept" : "";
+  item.append(keep, copy, row.slice(name.length) + "\n");
+  return item;
+}
+
+function remember(query) {
+  const first = shown.rows.slice(0, 2).map((row) => row.replace(/ $/, "")).join(", ");
+  visits.push({ query, text: first || "no names", seed: shown.s.seed, n: shown.s.n });
+  if (visits.length > 8) visits.shift();
+}
+
+function list_visits(current) {
+  const items = visits.slice().reverse().map((visit) => {
+    const item = document.createElement("li");
+    const link = document.createElement("a");
+    link.href = visit.query;
+    link.lang = "de";
+    link.textContent = visit.text + (visit.n > 2 ? ", …" : "");
+    if (visit.query === current) link.setAttribute("aria-current", "page");
+    item.append(link, ` (seed ${visit.seed}, ${plural(visit.n, "name", "names")})`);
+    return item;
+  });
+  $("history").replaceChildren(...items);
+}
+
+// Takes what the address holds and shows it.
+function from_address(how) {
+  const { settings, keep, problems } = read(new URLSearchParams(location.search));
+  if (problems.some((problem) => problem.field) && !phone.matches) $("panel").open = true;
+  roll(settings, keep, problems.length || settings.seed === null ? "replace" : how, problems);
+}
+
+// The value of a field as the settings take it, or a problem.
+function field_value(field) {
+  const text = $(field).value.trim();
+  if (field === "seed" && text === "") return { value: random_seed() };
+  if (["n", "f", "s", "seed"].includes(field)) {
+    const largest = { n: MOST_NAMES, f: MOST_PARTS, s: MOST_PARTS, seed: MOST_SEED }[field];
+    const value = whole(text, largest);
+    if (value === null) {
+      return { problem: `${LABELS[field]}: '${text}' is not a whole number from 0 to ` +
+                        `${count(largest)}` };
+    }
+    return { value };
+  }
+  if (field === "gender") return { value: GENDERS.indexOf($(field).value) };
+  if (field === "format") return { value: FORMATS.indexOf($(field).value) };
+  if (field === "unique") return { value: $(field).checked };
+  return { value: $("plain").checked ? ($("german").checked ? 2 : 1) : 0 };
+}
+
+// A field was changed: rolls its new value, or marks it and keeps the names.
+function edited(field) {
+  if (field === "german") field = "plain";
+  const { value, problem } = field_value(field);
+  if (problem) {
+    mark(field, problem);
+    say(problem + (shown ? `. The names shown are still those of seed ${shown.s.seed}.` : "."),
+        true);
+    return;
+  }
+  mark(field, "");
+  const base = job ? job.s : shown ? shown.s : { ...DEFAULTS, seed: null };
+  const s = { ...base, [field === "plain" ? "spelling" : field]: value };
+  let keep = new Map(job ? job.keep : shown ? shown.keep : []);
+  let note = [];
+  if (SHAPE.includes(field) && keep.size) {
+    keep = new Map();
+    note = [{ field: null, error: false,
+              text: "Kept names let go: with these settings their seeds and places " +
+                    "would give other names" }];
+  }
+  for (const line of keep.keys()) {
+    if (line > Math.min(s.n, SHOWN)) {
+      keep.delete(line);
+      note.push({ field: null, error: false,
+                  text: `The name kept on line ${line} let go: past the last line` });
+    }
+  }
+  roll(s, keep, "push", note);
+}
+
+function toggle_keep(button) {
+  const line = Number(button.dataset.line);
+  const keep = shown.keep;
+  if (keep.has(line)) {
+    const { seed, index } = keep.get(line);
+    keep.delete(line);
+    if (seed !== shown.s.seed || index !== line - 1) {
+      // A name kept from another roll: the line takes this roll's name again,
+      // as the address now says.
+      roll({ ...shown.s }, new Map(keep), "replace",
+           [{ field: null, error: false, text: `Let go: ${button.nextSibling.textContent}` }],
+           () => focus_in_names($("names").children[line - 1].querySelector(".keep")));
+      return;
+    }
+  } else {
+    // A kept name is the line of this roll, or a name kept before.
+    keep.set(line, { seed: shown.s.seed, index: line - 1 });
+  }
+  button.setAttribute("aria-pressed", keep.has(line) ? "true" : "false");
+  button.parentElement.className = keep.has(line) ? "kept" : "";
+  history.replaceState(null, "", "?" + query_of(shown.s, keep));
+  $("print-link").textContent = location.href;
+  say(`${keep.has(line) ? "Kept" : "Let go"}: ${button.nextSibling.textContent}. ` +
+      `${plural(keep.size, "name", "names")} kept.`, false);
+}
+
+async function copy(text, done) {
+  try {
+    await navigator.clipboard.writeText(text);
+  } catch (error) {
+    // Where the browser keeps the clipboard API from the page (some do for
+    // files opened from disk), the older way still copies.
+    const area = document.createElement("textarea");
+    area.value = text;
+    area.setAttribute("readonly", "");
+    area.style.position = "fixed";
+    area.style.opacity = "0";
+    document.body.append(area);
+    area.select();
+    const copied = document.execCommand("copy");
+    area.remove();
+    if (!copied) {
+      say("The browser did not allow copying.", true);
+      return;
+    }
+  }
+  say(done, false);
+}
+
+function download() {
+  if (!shown || shown.lines === 0) return;
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(shown.blob);
+  link.download = `names-${shown.s.seed}.${EXTENSIONS[shown.s.format]}`;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  say(`Downloading ${link.download}: ${plural(shown.lines, "name", "names")}.`, false);
+}
+
+$("settings").addEventListener("change", (event) => edited(event.target.id));
+$("settings").addEventListener("submit", (event) => event.preventDefault());
+$("roll").addEventListener("click", () => {
+  // A value typed into a field that cannot be used is mended first.
+  for (const field of ["n", "f", "s"]) {
+    const { problem } = field_value(field);
+    if (problem) {
+      mark(field, problem);
+      say(`${problem}: mend it, then roll.`, true);
+      $(field).focus();
+      return;
+    }
+  }
+  const base = job ? job.s : shown ? shown.s : { ...DEFAULTS };
+  const keep = job ? job.keep : shown ? shown.keep : [];
+  roll({ ...base, seed: random_seed() }, new Map(keep), "push");
+});
+$("copy").addEventListener("click", async () => {
+  if (shown && shown.lines) copy(await shown.blob.text(), `Copied ${plural(shown.lines, "name", "names")}.`);
+});
+$("download").addEventListener("click", download);
+$("copy-link").addEventListener("click", () => copy(location.href, "Link copied."));
+$("cancel").addEventListener("click", cancel);
+$("show-all").addEventListener("click", () => {
+  roll({ ...shown.s, n: Number($("show-all").dataset.n) }, new Map(), "push", [],
+       () => $("names").querySelector(".name").focus());
+});
+// Moves the focus within the names: up and down a line, left and right
+// between a name and its lock, Home and End to the first and last line.
+$("names").addEventListener("keydown", (event) => {
+  const from = event.target.closest("button");
+  if (!from) return;
+  const item = from.parentElement;
+  const kind = from.classList.contains("keep") ? ".keep" : ".name";
+  const to = {
+    ArrowDown: () => item.nextElementSibling?.querySelector(kind),
+    ArrowUp: () => item.previousElementSibling?.querySelector(kind),
+    ArrowLeft: () => item.querySelector(".keep"),
+    ArrowRight: () => item.querySelector(".name"),
+    Home: () => $("names").firstElementChild.querySelector(kind),
+    End: () => $("names").lastElementChild.querySelector(kind),
+  }[event.key]?.();
+  if (!to) return;
+  event.preventDefault();
+  focus_in_names(to);
+});
+
+function focus_in_names(button) {
+  for (const other of $("names").querySelectorAll("[tabindex='0']")) other.tabIndex = -1;
+  button.tabIndex = 0;
+  button.focus();
+}
+
+$("names").addEventListener("click", (event) => {
+  const button = event.target.closest("button");
+  if (!button) return;
+  if (button.classList.contains("keep")) toggle_keep(button);
+  else copy(button.textContent, button.textContent ? `Copied: ${button.textContent}`
+                                                   : "Copied an empty name.");
+});
+$("history").addEventListener("click", (event) => {
+  const link = event.target.closest("a");
+  if (!link || event.ctrlKey || event.metaKey || event.shiftKey) return;
+  event.preventDefault();
+  history.pushState(null, "", link.getAttribute("href"));
+  from_address("none");
+});
+addEventListener("popstate", () => from_address("none"));
+
+// On a phone the names come first: the settings start folded, and their
+// summary says how many values to check.
+const phone = matchMedia("(max-width: 40rem)");
+if (phone.matches) $("panel").open = false;
+start_worker();
+from_address("replace");
