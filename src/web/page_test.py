@@ -1,6 +1,6 @@
 """Tests the page in headless Chromium against the namedice program.
 
-Usage: page_test.py PAGE PROGRAM OUT [--speed]
+Usage: page_test.py PAGE PROGRAM OUT [--speed | TEST...]
 
 Opens PAGE (index.html) from disk and checks, for many seeds and settings,
 that the text of #names is what PROGRAM prints for the same options, and
@@ -857,5 +857,7 @@ def timed(arguments):
 
 
 if __name__ == "__main__":
-    suites = ["Speed"] if "--speed" in sys.argv[4:] else ["States", "Page", "Accessible"]
+    # After OUT: --speed, or the tests to run (Page, Page.test_copy_link_copies_the_address).
+    chosen = sys.argv[4:]
+    suites = ["Speed"] if chosen == ["--speed"] else chosen or ["States", "Page", "Accessible"]
     unittest.main(argv=sys.argv[:1] + suites, verbosity=2)
