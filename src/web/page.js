@@ -28,6 +28,9 @@ const plural = (number, one, many) => `${count(number)} ${number === 1 ? one : m
 
 // What is on screen: its settings and kept names, its rows and the file.
 let shown = null;
+// What was asked for last, {s, keep}: the roll under way, or what is shown,
+// or a roll cancelled before any names came. Kept names carry from it.
+let wanted = null;
 let worker = null;
 let job = null;
 let jobs = 0;
@@ -142,12 +145,17 @@ function show_form(s) {
   $("german").checked = s.spelling === 2;
   $("german").disabled = s.spelling === 0;
   $("unique").checked = s.unique;
-  $("summary").textContent = `Settings: ${plural(s.n, "name", "names")}, ` +
-    `${GENDERS[s.gender] === "none" ? "surnames only" : GENDERS[s.gender]}, ` +
-    (s.gender === 2 ? "" : `${plural(s.f, "given name", "given names")} and `) +
-    `${plural(s.s, "surname", "surnames")} each, ` +
-    `${FORMATS[s.format]}, ${SPELLINGS[s.spelling]}${s.unique ? ", distinct" : ""}, ` +
-    `seed ${s.seed}`;
+  $("summary-text").textContent = summary_of(s);
+}
+
+// The settings in a few words, for the folded settings' one line.
+function summary_of(s) {
+  const parts = s.gender === 2 ? plural(s.s, "surname", "surnames")
+    : `${count(s.f)} given + ${count(s.s)} ${s.s === 1 ? "surname" : "surnames"}`;
+  return [plural(s.n, "name", "names"),
+          s.gender === 2 ? "surnames only" : GENDERS[s.gender], parts, FORMATS[s.format],
+          ["as listed", "plain forms", "German letters"][s.spelling],
+          ...(s.unique ? ["distinct"] : []), `seed ${s.seed}`].join(" · ");
 }
 
 function start_worker() {
@@ -178,6 +186,22 @@ function roll(s, keep, how, problems = [], then = null) {
   if (job) stop_job();
   if (s.seed === null) s.seed = random_seed();
   const id = ++jobs;
+  const list = $("names");
+  const focused = document.activeElement;
+  if (!then && list.contains(focused)) {
+    // The list is inert while the names are rolled: its focus comes back
+    // to the same line once they are shown.
+    const line = [...list.children].indexOf(focused.parentElement);
+    const kind = focused.classList.contains("keep") ? ".keep" : ".name";
+    then = () => {
+      const item = list.children[Math.min(line, list.children.length - 1)];
+      if (item) focus_in_names(item.querySelector(kind));
+    };
+  }
+  // The names shown stay as they are until the new ones come: dimmed, their
+  // locks and copying off, so that nothing done to them is lost.
+  list.inert = true;
+  wanted = { s, keep };
   job = { id, s, keep, how, problems, then, started: performance.now(),
           was: location.search };
   document.body.dataset.busy = "1";
@@ -191,7 +215,7 @@ function roll(s, keep, how, problems = [], then = null) {
   for (const field of SETTINGS) mark(field, "");
   const marked = problems.filter(({ field }) => field);
   for (const { field, text } of marked) mark(field, text);
-  if (marked.length) $("summary").textContent += ` (${marked.length} to check)`;
+  if (marked.length) $("summary-text").textContent += ` (${marked.length} to check)`;
   worker.postMessage({ id, settings: s, shown: SHOWN,
                        keep: [...keep].map(([line, k]) => ({ line, ...k })) });
 }
@@ -207,6 +231,7 @@ function stop_job() {
   worker.terminate();
   start_worker();
   $("progress-box").hidden = true;
+  $("names").inert = false;
   document.body.dataset.busy = "0";
 }
 
@@ -219,6 +244,7 @@ function cancel() {
     say("Cancelled before any names came: change the settings, or roll again.", false);
     return;
   }
+  wanted = shown;
   show_form(shown.s);
   // Back and Forward change the address before their names come.
   const query = "?" + query_of(shown.s, shown.keep);
@@ -228,7 +254,10 @@ function cancel() {
 
 function fail(text) {
   stop_job();
-  if (shown) show_form(shown.s);
+  if (shown) {
+    wanted = shown;
+    show_form(shown.s);
+  }
   say(text, true);
   document.body.dataset.ready = "1";
 }
@@ -238,6 +267,7 @@ function finish(result) {
   clearTimeout(job.timer);
   job = null;
   $("progress-box").hidden = true;
+  $("names").inert = false;
   if (result.memory > FRESH_MEMORY) {
     // The next worker starts a second later, or with the next roll, so as
     // not to compete with showing these names.
@@ -253,6 +283,7 @@ function finish(result) {
   for (const line of result.lost) keep.delete(line);
   if (result.rows.length === 0) keep.clear();
   shown = { s, keep, rows: result.rows, lines: result.lines, blob: result.blob };
+  wanted = shown;
   const query = "?" + query_of(s, keep);
   if (how === "push") history.pushState(null, "", query);
   else if (how === "replace" || query !== location.search) history.replaceState(null, "", query);
@@ -337,6 +368,7 @@ function render(done) {
   $("names").replaceChildren(slice(0));
   setTimeout(() => more(SLICE));
   const empty = shown.lines === 0;
+  $("names-hint").hidden = rows.length === 0;
   $("copy").disabled = empty;
   $("download").disabled = empty;
   $("print-link").textContent = location.href;
@@ -368,8 +400,11 @@ function item_of(row, i) {
 }
 
 function remember(query) {
-  const first = shown.rows.slice(0, 2).map((row) => row.replace(/ $/, "")).join(", ");
-  visits.push({ query, text: first || "no names", seed: shown.s.seed, n: shown.s.n });
+  const first = shown.rows.slice(0, 2).map((row) => row.replace(/ $/, ""));
+  const text = first.length === 0 ? "no names"
+    : first.every((name) => name === "") ? "empty names"
+    : first.join(", ") + (shown.rows.length > 2 ? ", …" : "");
+  visits.push({ query, text, seed: shown.s.seed, n: shown.s.n });
   if (visits.length > 8) visits.shift();
 }
 
@@ -379,18 +414,20 @@ function list_visits(current) {
     const link = document.createElement("a");
     link.href = visit.query;
     link.lang = "de";
-    link.textContent = visit.text + (visit.n > 2 ? ", …" : "");
+    link.textContent = visit.text;
     if (visit.query === current) link.setAttribute("aria-current", "page");
     item.append(link, ` (seed ${visit.seed}, ${plural(visit.n, "name", "names")})`);
     return item;
   });
   $("history").replaceChildren(...items);
+  $("visits").hidden = items.length === 0;
 }
 
-// Takes what the address holds and shows it.
+// Takes what the address holds and shows it. The settings stay folded, so
+// that the names come first, unless a value of the address needs checking.
 function from_address(how) {
   const { settings, keep, problems } = read(new URLSearchParams(location.search));
-  if (problems.some((problem) => problem.field) && !phone.matches) $("panel").open = true;
+  if (problems.some((problem) => problem.field)) $("panel").open = true;
   roll(settings, keep, problems.length || settings.seed === null ? "replace" : how, problems);
 }
 
@@ -413,35 +450,67 @@ function field_value(field) {
   return { value: $("plain").checked ? ($("german").checked ? 2 : 1) : 0 };
 }
 
-// A field was changed: rolls its new value, or marks it and keeps the names.
-function edited(field) {
-  if (field === "german") field = "plain";
-  const { value, problem } = field_value(field);
-  if (problem) {
-    mark(field, problem);
-    say(problem + (shown ? `. The names shown are still those of seed ${shown.s.seed}.` : "."),
-        true);
-    return;
+// The settings the form shows, as New roll and edits take them: {s, bad},
+// `bad` holding the problem of each field whose typed value cannot be used.
+function form_settings() {
+  const s = {};
+  const bad = {};
+  for (const field of SETTINGS) {
+    const { value, problem } = field_value(field);
+    if (problem) bad[field] = problem;
+    else s[field === "plain" ? "spelling" : field] = value;
   }
-  mark(field, "");
-  const base = job ? job.s : shown ? shown.s : { ...DEFAULTS, seed: null };
-  const s = { ...base, [field === "plain" ? "spelling" : field]: value };
-  let keep = new Map(job ? job.keep : shown ? shown.keep : []);
-  let note = [];
-  if (SHAPE.includes(field) && keep.size) {
+  return { s, bad };
+}
+
+// The kept names that carry into a roll of `s`, with notes on those let go:
+// all of them where `s` has another shape (the same seeds and places would
+// give other names), and those past its last line.
+function keep_for(s) {
+  let keep = new Map(wanted ? wanted.keep : []);
+  const notes = [];
+  if (keep.size && SHAPE.some((key) => s[key] !== wanted.s[key])) {
     keep = new Map();
-    note = [{ field: null, error: false,
-              text: "Kept names let go: with these settings their seeds and places " +
-                    "would give other names" }];
+    notes.push({ field: null, error: false,
+                 text: "Kept names let go: with these settings their seeds and places " +
+                       "would give other names" });
   }
   for (const line of keep.keys()) {
     if (line > Math.min(s.n, SHOWN)) {
       keep.delete(line);
-      note.push({ field: null, error: false,
-                  text: `The name kept on line ${line} let go: past the last line` });
+      notes.push({ field: null, error: false,
+                   text: `The name kept on line ${line} let go: past the last line` });
     }
   }
-  roll(s, keep, "push", note);
+  return { keep, notes };
+}
+
+// The form's settings for a roll, or null where a field holds a value that
+// cannot be used: each such field stays marked, and the page says which to
+// mend (`ending` finishes that sentence). New roll leaves the seed out, as
+// it rolls one of its own.
+function settings_to_roll(ending, without_seed = false) {
+  const { s, bad } = form_settings();
+  if (without_seed) delete bad.seed;
+  const fields = SETTINGS.filter((field) => bad[field]);
+  for (const field of fields) mark(field, bad[field]);
+  if (fields.length === 0) return s;
+  const still = shown ? ` The names shown are still those of seed ${shown.s.seed}.` : "";
+  say(`${bad[fields[0]]}: mend it, ${ending}.` +
+      (fields.length > 1 ? ` ${plural(fields.length - 1, "other field needs", "other fields need")} mending too.` : "") +
+      still, true);
+  return null;
+}
+
+// A field was changed: rolls what the form now shows, unless a field holds
+// a value that cannot be used, which stays marked until it is mended.
+function edited(field) {
+  if (field === "german") field = "plain";
+  if (!field_value(field).problem) mark(field, "");
+  const s = settings_to_roll("and the names follow the form");
+  if (!s) return;
+  const { keep, notes } = keep_for(s);
+  roll(s, keep, "push", notes);
 }
 
 function toggle_keep(button) {
@@ -449,15 +518,18 @@ function toggle_keep(button) {
   const keep = shown.keep;
   if (keep.has(line)) {
     const { seed, index } = keep.get(line);
-    keep.delete(line);
     if (seed !== shown.s.seed || index !== line - 1) {
       // A name kept from another roll: the line takes this roll's name again,
-      // as the address now says.
-      roll({ ...shown.s }, new Map(keep), "replace",
+      // as the address then says.
+      if (!settings_to_roll("then let the name go")) return;
+      const rest = new Map(keep);
+      rest.delete(line);
+      roll({ ...shown.s }, rest, "replace",
            [{ field: null, error: false, text: `Let go: ${button.nextSibling.textContent}` }],
            () => focus_in_names($("names").children[line - 1].querySelector(".keep")));
       return;
     }
+    keep.delete(line);
   } else {
     // A kept name is the line of this roll, or a name kept before.
     keep.set(line, { seed: shown.s.seed, index: line - 1 });
@@ -493,11 +565,25 @@ async function copy(text, done) {
   say(done, false);
 }
 
+// The download's name: the seed and the count, then what else sets these
+// names apart from the page's defaults, so that two rolls' files differ
+// (names-42-10.txt, names-1-1000000-f20-s20-female-german-distinct.csv).
+function file_name(s, keep) {
+  const parts = ["names", s.seed, s.n];
+  if (s.f !== 1) parts.push(`f${s.f}`);
+  if (s.s !== 1) parts.push(`s${s.s}`);
+  if (s.gender !== 0) parts.push(["male", "female", "surnames", "mixed"][s.gender]);
+  if (s.spelling !== 1) parts.push(SPELLINGS[s.spelling]);
+  if (s.unique) parts.push("distinct");
+  if (keep.size) parts.push("kept");
+  return `${parts.join("-")}.${EXTENSIONS[s.format]}`;
+}
+
 function download() {
   if (!shown || shown.lines === 0) return;
   const link = document.createElement("a");
   link.href = URL.createObjectURL(shown.blob);
-  link.download = `names-${shown.s.seed}.${EXTENSIONS[shown.s.format]}`;
+  link.download = file_name(shown.s, shown.keep);
   document.body.append(link);
   link.click();
   link.remove();
@@ -508,19 +594,13 @@ function download() {
 $("settings").addEventListener("change", (event) => edited(event.target.id));
 $("settings").addEventListener("submit", (event) => event.preventDefault());
 $("roll").addEventListener("click", () => {
-  // A value typed into a field that cannot be used is mended first.
-  for (const field of ["n", "f", "s"]) {
-    const { problem } = field_value(field);
-    if (problem) {
-      mark(field, problem);
-      say(`${problem}: mend it, then roll.`, true);
-      $(field).focus();
-      return;
-    }
+  const s = settings_to_roll("then roll", true);
+  if (!s) {
+    $(SETTINGS.find((field) => $(field).getAttribute("aria-invalid") === "true")).focus();
+    return;
   }
-  const base = job ? job.s : shown ? shown.s : { ...DEFAULTS };
-  const keep = job ? job.keep : shown ? shown.keep : [];
-  roll({ ...base, seed: random_seed() }, new Map(keep), "push");
+  const { keep, notes } = keep_for(s);
+  roll({ ...s, seed: random_seed() }, keep, "push", notes);
 });
 $("copy").addEventListener("click", async () => {
   if (shown && shown.lines) copy(await shown.blob.text(), `Copied ${plural(shown.lines, "name", "names")}.`);
@@ -574,9 +654,5 @@ $("history").addEventListener("click", (event) => {
 });
 addEventListener("popstate", () => from_address("none"));
 
-// On a phone the names come first: the settings start folded, and their
-// summary says how many values to check.
-const phone = matchMedia("(max-width: 40rem)");
-if (phone.matches) $("panel").open = false;
 start_worker();
 from_address("replace");

@@ -17,6 +17,7 @@ million names downloaded, the longest task of the page during a big roll
 and its memory over two.
 """
 
+import base64
 import json
 import pathlib
 import re
@@ -147,7 +148,31 @@ class Browser(unittest.TestCase):
         self.wait_idle(before)
 
     def click(self, element_id):
+        self.unfold_for(element_id)
         self.driver.find_element(By.ID, element_id).click()
+
+    def unfold_for(self, element_id):
+        """Opens the settings where `element_id` is one of their fields and
+        they are folded, as a person would before using it."""
+        panel = self.driver.find_element(By.ID, "panel")
+        if (not panel.get_attribute("open") and
+                panel.find_elements(By.CSS_SELECTOR, f"form #{element_id}")):
+            self.driver.find_element(By.ID, "summary").click()
+
+    def select(self, element_id, value):
+        self.unfold_for(element_id)
+        Select(self.driver.find_element(By.ID, element_id)).select_by_value(value)
+
+    def downloaded(self, action):
+        """Runs `action`, which starts a download, and returns the file once
+        it is whole, its name as the page's message gives it."""
+        for earlier in OUT.glob("names-*"):  # a name taken makes the browser pick another
+            earlier.unlink()
+        action()
+        name = re.search(r"^Downloading (\S+): ", self.message()).group(1)
+        target = OUT / name
+        wait_for_file(self.driver, target)
+        return target
 
     def names(self):
         return self.driver.execute_script("return document.getElementById('names').textContent")
@@ -174,6 +199,7 @@ class Browser(unittest.TestCase):
         self.assertEqual(self.names(), expected_text(self.settings(), self.kept()))
 
     def set_field(self, element_id, text):
+        self.unfold_for(element_id)
         field = self.driver.find_element(By.ID, element_id)
         field.clear()
         field.send_keys(text + "\t")
@@ -328,11 +354,12 @@ class States(Browser):
             self.assertFalse(button.is_enabled())
             return
         settings = self.settings()
-        target = OUT / f"names-{settings['seed']}.{['txt', 'tsv', 'csv', 'jsonl'][FORMATS.index(settings['format'])]}"
-        target.unlink(missing_ok=True)
-        button.click()
-        wait_for_file(self.driver, target)
+        target = self.downloaded(button.click)
         self.assertEqual(target.read_bytes(), program_output(settings))
+        # The name says the seed and the count, and ends as the format.
+        self.assertTrue(target.name.startswith(f"names-{settings['seed']}-{settings['n']}"))
+        self.assertEqual(target.suffix,
+                         "." + ["txt", "tsv", "csv", "jsonl"][FORMATS.index(settings["format"])])
         target.unlink()
 
     def edit_a_field(self, label):
@@ -406,10 +433,10 @@ class Page(Browser):
     def test_the_form_puts_its_settings_in_the_link(self):
         self.open({"seed": "7", "n": "5"})
         self.act(lambda: self.set_field("f", "2"))
-        self.act(lambda: Select(self.driver.find_element(By.ID, "gender")).select_by_value("none"))
+        self.act(lambda: self.select("gender", "none"))
         self.act(lambda: self.click("german"))
         self.act(lambda: self.click("unique"))
-        self.act(lambda: Select(self.driver.find_element(By.ID, "format")).select_by_value("jsonl"))
+        self.act(lambda: self.select("format", "jsonl"))
         self.assertEqual(self.settings(), {"seed": "7", "n": "5", "f": "2", "s": "1",
                                            "gender": "none", "format": "jsonl",
                                            "spelling": "german", "unique": "1"})
@@ -470,6 +497,10 @@ class Page(Browser):
         self.assert_shows_the_address()
 
     def test_history_lists_earlier_rolls(self):
+        # Empty names (no given names and no surnames) are said, not shown as commas.
+        self.open({"seed": "21", "n": "3", "f": "0"})
+        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "#history a").text,
+                         "empty names")
         self.open({"seed": "21", "n": "3"})
         seen = [(self.driver.current_url, self.names())]
         for _ in range(3):
@@ -504,9 +535,8 @@ class Page(Browser):
         self.assertIn("Showing the first 1,000; the download holds all 12,345.", self.message())
         self.assertEqual(self.names().count("\n"), 1000)
         self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#names .name")), 1000)
-        self.click("download")
-        target = OUT / "names-5.csv"
-        wait_for_file(self.driver, target)
+        target = self.downloaded(lambda: self.click("download"))
+        self.assertEqual(target.name, "names-5-12345-f2-mixed-german-distinct-kept.csv")
         lines = program_output(settings).splitlines(keepends=True)
         lines[2] = program_output({**settings, "seed": "77"}, 5, 1)
         self.assertEqual(target.read_bytes(), b"".join(lines))
@@ -550,6 +580,90 @@ class Page(Browser):
         # names shown at once for 100 to 300 ms.
         self.assertLess(longest, 200)
 
+    def test_the_names_shown_take_nothing_while_others_are_rolled(self):
+        settings = {"seed": "4", "n": "10", "f": "1000", "s": "1000", "format": "jsonl",
+                    "unique": "1"}
+        self.open(settings)
+        names, url = self.names(), self.driver.current_url
+        self.set_field("n", "1000000")
+        box = self.driver.find_element(By.ID, "progress-box")
+        WebDriverWait(self.driver, 10, poll_frequency=0.01).until(lambda d: box.is_displayed())
+        # Dimmed, and a lock clicked keeps nothing that the roll would lose.
+        listed = self.driver.find_element(By.ID, "names")
+        inert = lambda: self.driver.execute_script("return arguments[0].inert", listed)
+        self.assertTrue(inert())
+        WebDriverWait(self.driver, 5, poll_frequency=0.05).until(lambda d: float(
+            d.execute_script("return getComputedStyle(arguments[0]).opacity", listed)) < 0.6)
+        lock = self.driver.find_element(By.CSS_SELECTOR, "#names .keep")
+        ActionChains(self.driver).move_to_element(lock).click().perform()
+        self.assertEqual(lock.get_attribute("aria-pressed"), "false")
+        self.assertNotIn("keep", self.query())
+        self.assertEqual(self.names(), names)
+        # Download gives the names shown, under their own settings' name.
+        target = self.downloaded(lambda: self.click("download"))
+        self.assertEqual(target.name, "names-4-10-f1000-s1000-distinct.jsonl")
+        self.assertEqual(target.read_bytes(), program_output(settings))
+        self.wait_idle(0)
+        self.assertEqual(self.settings()["n"], "1000000")
+        self.assertNotEqual(self.driver.current_url, url)
+        self.assertEqual(self.kept(), [])
+        self.assertFalse(inert())
+        self.assertEqual(float(self.driver.execute_script(
+            "return getComputedStyle(arguments[0]).opacity", listed)), 1)
+        self.assert_shows_the_address()
+
+    def cancel_first_roll(self, raw):
+        """Opens the page at `raw` and cancels its first roll."""
+        self.driver.get(PAGE.as_uri() + "?" + raw)
+        box = self.driver.find_element(By.ID, "progress-box")
+        WebDriverWait(self.driver, 10, poll_frequency=0.01).until(lambda d: box.is_displayed())
+        self.click("cancel")
+        self.assertIn("Cancelled before any names came", self.message())
+
+    def test_after_a_cancelled_first_roll_the_form_is_what_rolls(self):
+        link = {"seed": "6", "n": "1000000", "f": "20", "s": "20", "gender": "female",
+                "format": "csv", "spelling": "plain", "unique": "0"}
+        raw = urllib.parse.urlencode({key: link[key] for key in
+                                      ["seed", "n", "f", "s", "gender", "format"]})
+        self.cancel_first_roll(raw)
+        # No empty list, no empty history.
+        for element_id in ["names", "names-hint", "visits"]:
+            self.assertFalse(self.driver.find_element(By.ID, element_id).is_displayed(),
+                             element_id)
+        self.act(lambda: self.click("roll"))
+        settings = self.settings()
+        self.assertNotEqual(settings.pop("seed"), "6")
+        self.assertEqual(settings, {key: link[key] for key in link if key != "seed"})
+        self.assertEqual(self.names(), shown(program_output(self.settings())))
+        # An edit changes its field and keeps the rest of the form.
+        self.cancel_first_roll(raw)
+        self.act(lambda: self.set_field("n", "5"))
+        self.assertEqual(self.settings(), {**link, "n": "5"})
+        self.assert_shows_the_address()
+
+    def test_a_typed_value_that_cannot_be_used_stays_until_mended(self):
+        self.open({"seed": "8", "n": "10"})
+        names, url, rolls = self.names(), self.driver.current_url, self.rolls()
+        self.set_field("n", "12x")
+        # Another field changed: nothing is rolled past the value to mend.
+        self.select("gender", "female")
+        self.set_field("s", "2")
+        field = self.driver.find_element(By.ID, "n")
+        self.assertEqual((field.get_attribute("value"), field.get_attribute("aria-invalid")),
+                         ("12x", "true"))
+        self.assertIn("Names: '12x' is not a whole number from 0 to 1,000,000: mend it, and "
+                      "the names follow the form.", self.message())
+        self.assertEqual((self.names(), self.driver.current_url, self.rolls()),
+                         (names, url, rolls))
+        self.assertEqual(self.driver.execute_script("return document.body.dataset.busy"), "0")
+        # Mended, it rolls what the form shows, every edit in it.
+        self.act(lambda: self.set_field("n", "7"))
+        self.assertEqual(self.settings(), {"seed": "8", "n": "7", "f": "1", "s": "2",
+                                           "gender": "female", "format": "text",
+                                           "spelling": "plain", "unique": "0"})
+        self.assertIsNone(field.get_attribute("aria-invalid"))
+        self.assert_shows_the_address()
+
     def test_makes_no_network_request(self):
         self.driver.get_log("performance")  # what earlier tests left
         self.open({"seed": "3", "n": "20"})
@@ -574,13 +688,15 @@ class Page(Browser):
             if active.tag_name == "body":  # past the last control
                 break
             reached.append(active.get_attribute("id") or active.get_attribute("class"))
+            if reached[-1] == "summary" and reached.count("summary") == 1:
+                active.send_keys(Keys.ENTER)  # the settings open from their summary
             outline = self.driver.execute_script(
                 "const s = getComputedStyle(document.activeElement);"
                 "return [s.outlineStyle, parseFloat(s.outlineWidth)]")
             self.assertEqual(outline[0], "solid", reached[-1])
             self.assertGreaterEqual(outline[1], 2, reached[-1])
-        for control in ["n", "f", "s", "gender", "format", "seed", "plain", "german", "unique",
-                        "roll", "copy", "download", "copy-link", "name"]:
+        for control in ["summary", "n", "f", "s", "gender", "format", "seed", "plain", "german",
+                        "unique", "roll", "copy", "download", "copy-link", "name"]:
             self.assertIn(control, reached)
         # The names are one stop; the arrow keys move within them.
         self.assertEqual(reached.count("name"), 1)
@@ -641,9 +757,10 @@ class Accessible(Browser):
             self.assertEqual(self.driver.execute_script(
                 "return arguments[0].labels[0].textContent.trim()", element), name)
             hint = element.get_attribute("aria-describedby").split()[0]
-            self.assertNotEqual(self.driver.find_element(By.ID, hint).text, "")
-        self.assertEqual(Select(self.driver.find_element(By.ID, "gender")).options[3].text,
-                         "surnames only")
+            self.assertNotEqual(
+                self.driver.find_element(By.ID, hint).get_attribute("textContent").strip(), "")
+        self.assertEqual(Select(self.driver.find_element(By.ID, "gender")).options[3]
+                         .get_attribute("textContent"), "surnames only")
 
     def test_colours_meet_aa_contrast_in_light_and_dark(self):
         for scheme in ["light", "dark"]:
@@ -664,17 +781,20 @@ class Accessible(Browser):
                 self.driver.set_window_size(width, 800)
                 self.open({"seed": "20261217", "n": "12", "f": "3", "s": "2",
                            "gender": "mixed", "spelling": "german"})
-                scroll = self.driver.execute_script("return document.documentElement.scrollWidth")
-                inner = self.driver.execute_script("return window.innerWidth")
-                self.assertLessEqual(scroll, inner)
+                # The names come without scrolling past the settings.
+                top = self.driver.execute_script(
+                    "return document.querySelector('#names .name').getBoundingClientRect().top")
+                self.assertLess(top, 800 * 0.75)
+                for folded in [True, False]:  # nothing wider than the window, open or not
+                    if not folded:
+                        self.unfold_for("n")
+                    scroll = self.driver.execute_script(
+                        "return document.documentElement.scrollWidth")
+                    self.assertLessEqual(scroll, self.driver.execute_script("return innerWidth"))
                 heights = self.driver.execute_script(
                     "return ['n', 'gender', 'seed', 'format', 'roll', 'copy']"
                     ".map(id => document.getElementById(id).getBoundingClientRect().height)")
                 self.assertEqual(len(set(round(h) for h in heights)), 1, heights)
-                if width < 500:  # a phone: the names come without scrolling past the form
-                    top = self.driver.execute_script(
-                        "return document.querySelector('#names .name').getBoundingClientRect().top")
-                    self.assertLess(top, 800 * 0.75)
         self.driver.set_window_size(1280, 900)
 
     def test_prints_the_names_and_the_link_alone(self):
@@ -689,6 +809,49 @@ class Accessible(Browser):
         self.assertEqual(shown, [False, False, False, True, True, False])
         self.assertFalse(keep)
         self.assertEqual(link, self.driver.current_url)
+        # A title, and at least 40 names a page (A4 and Letter).
+        self.open({"seed": "3", "n": "80", "f": "2", "s": "2", "gender": "mixed"})
+        for width, height in [(8.27, 11.69), (8.5, 11)]:
+            pdf = base64.b64decode(self.driver.execute_cdp_cmd("Page.printToPDF", {
+                "paperWidth": width, "paperHeight": height})["data"])
+            pages = len(re.findall(rb"/Type\s*/Page\b(?!s)", pdf))
+            self.assertIn(pages, [1, 2], (width, height))
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        title = self.driver.find_element(By.TAG_NAME, "h1").is_displayed()
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+        self.assertTrue(title)
+
+    def test_the_first_view_shows_every_name(self):
+        for scheme in ["light", "dark"]:
+            for name, width, height, mobile in [("desktop", 1280, 900, False),
+                                                ("phone", 390, 844, True)]:
+                with self.subTest(scheme=scheme, size=name):
+                    self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                        "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                    self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": width, "height": height, "deviceScaleFactor": 1,
+                        "mobile": mobile})
+                    self.open(None)
+                    self.driver.save_screenshot(str(OUT / f"page-{name}-{scheme}-first-view.png"))
+                    view = self.driver.execute_script("""
+                      const box = (e) => e.getBoundingClientRect();
+                      const lock = document.querySelector('#names .keep');
+                      return { height: innerHeight,
+                               bottoms: [...document.querySelectorAll('#names li')]
+                                 .map((e) => box(e).bottom),
+                               hint: box(document.getElementById('names-hint')),
+                               list: box(document.getElementById('names')),
+                               panel: document.getElementById('panel').open,
+                               word: getComputedStyle(lock, '::after').content };""")
+                    self.assertEqual(len(view["bottoms"]), 10)
+                    self.assertLessEqual(max(view["bottoms"]), view["height"])
+                    # What a click and the lock do is said above the names.
+                    self.assertGreater(view["hint"]["height"], 0)
+                    self.assertLessEqual(view["hint"]["bottom"], view["list"]["top"])
+                    self.assertFalse(view["panel"])
+                    self.assertEqual(view["word"], '"Keep"')
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
     def test_screenshots_of_desktop_and_phone(self):
         for name, width, height in [("desktop", 1280, 900), ("phone", 390, 844)]:
