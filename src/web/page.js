@@ -496,9 +496,10 @@ function settings_to_roll(ending, without_seed = false) {
   for (const field of fields) mark(field, bad[field]);
   if (fields.length === 0) return s;
   const still = shown ? ` The names shown are still those of seed ${shown.s.seed}.` : "";
+  const others = fields.length - 1;
   say(`${bad[fields[0]]}: mend it, ${ending}.` +
-      (fields.length > 1 ? ` ${plural(fields.length - 1, "other field needs", "other fields need")} mending too.` : "") +
-      still, true);
+      (others ? ` ${plural(others, "other field needs", "other fields need")} mending too.`
+              : "") + still, true);
   return null;
 }
 
