@@ -9,15 +9,17 @@ index; that links, good, partial and bad, show names and say what they could
 not use; that every action (New roll, copying, keeping, Download, editing,
 Back and Forward) does what it says from each of those states; that a big
 roll runs away from the page and can be cancelled; that the page is
-accessible (roles, language, contrast, focus, keyboard, zoom) and makes no
-network request. Writes screenshots at a desktop and a phone width, and the
-downloads, into OUT. With --speed after OUT, prints instead how the page
-performs for a person: first names painted, 100,000 names painted, a
-million names downloaded, the longest task of the page during a big roll
-and its memory over two.
+accessible (roles, language, contrast, focus rings seen on screenshots,
+keyboard, zoom) and makes no network request. Writes screenshots at a
+desktop and a phone width, and the downloads, into OUT. With --speed after
+OUT, prints instead how the page performs for a person: first names
+painted, 100,000 names painted, a million names downloaded, the longest
+task of the page during a big roll and its memory over two, and a thousand
+long names painted with and without the list items' content-visibility.
 """
 
 import base64
+import io
 import json
 import pathlib
 import re
@@ -27,6 +29,7 @@ import time
 import unittest
 import urllib.parse
 
+from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
@@ -797,6 +800,50 @@ class Accessible(Browser):
                 self.assertEqual(len(set(round(h) for h in heights)), 1, heights)
         self.driver.set_window_size(1280, 900)
 
+    def test_focus_ring_shows_whole_around_names_and_locks(self):
+        # What a person sees, read from screenshots: computed styles say
+        # nothing of a ring clipped where it is painted.
+        for scheme, (width, height) in [(s, w) for s in ["light", "dark"]
+                                        for w in [(1280, 900), (390, 844)]]:
+            with self.subTest(scheme=scheme, width=width):
+                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                self.driver.set_window_size(width, height)
+                self.open(None, raw="seed=3&n=5&f=2&keep=2.3.1")
+                self.driver.execute_script(
+                    "document.activeElement.blur();"
+                    "document.getElementById('names').scrollIntoView({ block: 'center' })")
+                shot = f"focus-{scheme}-{width}"
+                bare = self.screenshot(f"{shot}-none.png")
+                problems = []
+                for line, which in [(1, "name"), (1, "keep"), (2, "name"), (2, "keep")]:
+                    element = self.driver.find_elements(By.CSS_SELECTOR, f"#names .{which}")[line - 1]
+                    ring, box = self.driver.execute_script(
+                        "arguments[0].focus({ preventScroll: true });"
+                        "const r = arguments[0].getBoundingClientRect();"
+                        "return [arguments[0].matches(':focus-visible') &&"
+                        " getComputedStyle(arguments[0]).outlineColor,"
+                        " [r.left, r.top, r.right, r.bottom, devicePixelRatio]]", element)
+                    self.assertTrue(ring, "the element has no focus ring to see")
+                    colour = tuple(int(c) for c in re.findall(r"[0-9.]+", ring)[:3])
+                    name = f"{shot}-line{line}-{which}.png"
+                    focused = self.screenshot(name)
+                    seen = ring_sides(focused, box, colour, bare)
+                    if min(seen.values()) < 0.8:
+                        problems.append(f"{name}: the ring along each side {seen}")
+                    unseen = ring_sides(bare, box, colour)
+                    if max(unseen.values()) >= 0.8:
+                        problems.append(f"{name}: a ring without focus {unseen}")
+                self.assertEqual(problems, [], f"screenshots in {OUT}")
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+        self.driver.set_window_size(1280, 900)
+
+    def screenshot(self, name):
+        """The viewport as an RGB image, also kept in OUT as `name`."""
+        png = self.driver.get_screenshot_as_png()
+        (OUT / name).write_bytes(png)
+        return Image.open(io.BytesIO(png)).convert("RGB")
+
     def test_prints_the_names_and_the_link_alone(self):
         self.open({"seed": "3", "n": "4"})
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
@@ -915,6 +962,68 @@ return { lowest, failures };
 """
 
 
+# Screenshot pixels within this distance of a colour are that colour: the
+# edges of a ring are blended with what lies under it.
+NEAR = 24
+# The band across each edge of an element where its ring can be, drawn
+# outside it or inside it, in CSS pixels.
+RING_OUT, RING_IN = 8, 4
+
+
+def near(pixel, colour):
+    return all(abs(a - b) <= NEAR for a, b in zip(pixel, colour))
+
+
+def ring_band(image, box, side):
+    """The pixels across `side` of `box` (left, top, right, bottom in CSS
+    pixels, and the device pixels of one), as lists of (x, y), one list for
+    each point along the side; the corners, where a ring rounds, are left
+    out."""
+    scale = box[4]
+    left, top, right, bottom = (round(v * scale) for v in box[:4])
+    out, inside = round(RING_OUT * scale), round(RING_IN * scale)
+    corner = out + round(4 * scale)
+    if side in ("top", "bottom"):
+        edge = top if side == "top" else bottom
+        across = range(edge - out, edge + inside) if side == "top" else \
+            range(edge - inside, edge + out)
+        return [[(x, y) for y in across if 0 <= y < image.height]
+                for x in range(max(left + corner, 0), min(right - corner, image.width))]
+    edge = left if side == "left" else right
+    across = range(edge - out, edge + inside) if side == "left" else \
+        range(edge - inside, edge + out)
+    return [[(x, y) for x in across if 0 <= x < image.width]
+            for y in range(max(top + corner, 0), min(bottom - corner, image.height))]
+
+
+def ring_sides(image, box, colour, bare=None):
+    """For each side of `box`, the share of the points along it where
+    `colour` lies across the side in `image`; with `bare`, the same screen
+    without focus, only where it contrasts 3:1 with the pixel it covers."""
+    pixels = image.load()
+    under = bare.load() if bare else None
+
+    def ring(p):
+        return near(pixels[p], colour) and (not under or contrast(colour, under[p]) >= 3)
+
+    shares = {}
+    for side in ["left", "top", "right", "bottom"]:
+        band = ring_band(image, box, side)
+        hits = sum(any(ring(p) for p in across) for across in band)
+        shares[side] = round(hits / len(band), 2) if band else 0
+    return shares
+
+
+def contrast(a, b):
+    """The WCAG contrast ratio of two sRGB colours."""
+    def luminance(rgb):
+        linear = [v / 255 / 12.92 if v / 255 <= 0.03928 else ((v / 255 + 0.055) / 1.055) ** 2.4
+                  for v in rgb]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    light, dark = sorted([luminance(a), luminance(b)], reverse=True)
+    return (light + 0.05) / (dark + 0.05)
+
+
 def observe_long_tasks(driver):
     """Makes window.longest the longest task of the page from now on, in ms."""
     driver.execute_script("""
@@ -964,6 +1073,7 @@ class Speed(unittest.TestCase):
                 worker.onmessage = ({ data }) => { worker.terminate(); done(data.milliseconds); };
                 worker.postMessage({ id: 0, bench: 10000000 });""") for _ in range(5))
             longest, memory = big_rolls(page)
+            contained = content_visibility(page)
         finally:
             driver.quit()
         native = min(timed([str(PROGRAM), "--seed=1", "-n10000000"]) for _ in range(5)) * 1000
@@ -974,6 +1084,7 @@ class Speed(unittest.TestCase):
         print(f"longest task of the page over 50 ms (0: none) during {urllib.parse.urlencode(BIG_ROLL)}: "
               f"{longest[0]:.0f} ms; during the same with format=jsonl&unique=1: {longest[1]:.0f} ms")
         print("memory over those two rolls:\n" + memory)
+        print(contained)
         print(f"10000000 names, the run loop: WebAssembly {wasm:.0f} ms, native program "
               f"to /dev/null {native:.0f} ms, ratio {wasm / native:.2f}")
         print("(fastest of 5, or 3 for the million)")
@@ -1011,6 +1122,32 @@ def big_rolls(page):
                      f"after it: {grown[1]}\n"
                      f"  the jsonl roll: the worker's WebAssembly at its end {grown[2] / 2**20:.0f} MiB; "
                      f"after it: {grown[3]}")
+
+
+def content_visibility(page):
+    """What the list items' content-visibility does for a thousand long
+    names: from the change to the names painted (fastest of 5) and the
+    longest task of the page (its least and most over the 5), with it and
+    with it turned off."""
+    driver = page.driver
+    figures = {"auto": ([], []), "visible": ([], [])}
+    for _ in range(5):
+        for value, (painted, longest) in figures.items():
+            page.open({"seed": "1", "n": "10", "f": "1000", "s": "1000"})
+            driver.execute_script(
+                "const style = document.createElement('style');"
+                "style.textContent = `#names li { content-visibility: ${arguments[0]} !important }`;"
+                "document.head.append(style)", value)
+            observe_long_tasks(driver)
+            page.act(lambda: page.set_field("n", "1000"))
+            painted.append(float(driver.execute_script("return document.body.dataset.milliseconds")))
+            longest.append(driver.execute_script("return window.longest"))
+    (on, on_tasks), (off, off_tasks) = ((min(a), b) for a, b in figures.values())
+    return (f"1000 names of f=1000&s=1000 from the change to the names painted: {on:.0f} ms "
+            f"with the list items' content-visibility, {off:.0f} ms without it, ratio "
+            f"{off / on:.2f}; the longest task of the page over 50 ms (0: none): "
+            f"{min(on_tasks):.0f} to {max(on_tasks):.0f} ms with it, "
+            f"{min(off_tasks):.0f} to {max(off_tasks):.0f} ms without")
 
 
 def timed(arguments):
