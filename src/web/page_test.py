@@ -19,18 +19,22 @@ long names painted with and without the list items' content-visibility.
 """
 
 import base64
+import functools
+import http.server
 import io
 import json
 import pathlib
 import re
 import subprocess
 import sys
+import threading
 import time
 import unittest
 import urllib.parse
 
 from PIL import Image
 from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -95,7 +99,7 @@ def start_browser():
                  "--disable-component-update", "--disable-sync",
                  "--disable-dev-shm-usage", "--enable-precise-memory-info"]:
         options.add_argument(flag)
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     service = Service(executable_path="/usr/bin/chromedriver")
     driver = webdriver.Chrome(options=options, service=service)
     driver.execute_cdp_cmd("Page.setDownloadBehavior",
@@ -113,6 +117,8 @@ CATCH_COPIES = """
 class Browser(unittest.TestCase):
     """A test with a browser and the calls that drive the page."""
 
+    address = PAGE.as_uri()  # where open() opens the page
+
     @classmethod
     def setUpClass(cls):
         cls.driver = start_browser()
@@ -124,7 +130,7 @@ class Browser(unittest.TestCase):
     def open(self, query, raw=None):
         """Opens the page with `query` (or the query string `raw`) and waits
         until it has shown its names."""
-        url = PAGE.as_uri()
+        url = self.address
         if raw is not None:
             url += "?" + raw
         elif query:
@@ -729,6 +735,88 @@ class Page(Browser):
         self.assertEqual(self.message(), "Link copied.")
 
 
+# Collects the page's Content-Security-Policy violations from its start.
+WATCH_VIOLATIONS = """
+  window.violations = [];
+  document.addEventListener("securitypolicyviolation",
+    (event) => window.violations.push(`${event.violatedDirective} ${event.blockedURI}`));
+"""
+
+
+# What the page's policy refuses: eval, run from the page's own task (the
+# test's own calls may eval), and a script from a data: URL.
+REFUSED = """
+  window.loaded = false;
+  setTimeout(() => {
+    try { window.evaluated = eval("true"); } catch (error) { window.evaluated = false; }
+  });
+  const script = document.createElement("script");
+  script.src = "data:text/javascript,window.loaded=true";
+  document.head.append(script);
+"""
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *arguments):
+        pass
+
+
+class Policy(Browser):
+    """The page's Content-Security-Policy lets it do all it does, from disk
+    and from a web server, and refuses the rest."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": WATCH_VIOLATIONS})
+        handler = functools.partial(QuietHandler, directory=str(PAGE.parent))
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+        super().tearDownClass()
+
+    def policy_log(self):
+        """What the browser logged of the policy since last asked: the
+        worker's violations are reported there only."""
+        return [entry["message"] for entry in self.driver.get_log("browser")
+                if "content security policy" in entry["message"].lower()]
+
+    def test_works_from_disk_and_served_without_a_violation(self):
+        served = f"http://127.0.0.1:{self.server.server_address[1]}/{PAGE.name}"
+        for where, address in [("disk", PAGE.as_uri()), ("server", served)]:
+            with self.subTest(where=where):
+                self.policy_log()  # what came before
+                self.address = address
+                try:
+                    self.open({"seed": "5", "n": "6", "f": "2", "gender": "mixed"})
+                except TimeoutException:
+                    self.fail(f"no names; the browser logged {self.policy_log()}")
+                self.assertTrue(self.driver.current_url.startswith(address))
+                self.assert_shows_the_address()
+                self.driver.find_elements(By.CSS_SELECTOR, "#names .keep")[1].click()
+                self.act(lambda: self.click("roll"))
+                self.assertEqual(self.kept(), [(2, 5, 1)])
+                self.assert_shows_the_address()
+                self.assertEqual(self.driver.execute_script("return window.violations"), [])
+                self.assertEqual(self.policy_log(), [])
+                # The policy holds: code made from a string and a script from
+                # a data: URL are refused, and reported where the test looks.
+                self.driver.execute_script(REFUSED)
+                try:
+                    WebDriverWait(self.driver, 5, poll_frequency=0.01).until(
+                        lambda d: d.execute_script("return window.violations.length >= 2"))
+                except TimeoutException:
+                    pass  # the check below says what came
+                self.assertEqual(self.driver.execute_script(
+                    "return [window.evaluated, window.loaded, window.violations.sort()]"),
+                    [False, False, ["script-src eval", "script-src-elem data"]])
+
+
 class Accessible(Browser):
     def ax_nodes(self):
         self.driver.execute_cdp_cmd("Accessibility.enable", {})
@@ -1159,5 +1247,6 @@ def timed(arguments):
 if __name__ == "__main__":
     # After OUT: --speed, or the tests to run (Page, Page.test_copy_link_copies_the_address).
     chosen = sys.argv[4:]
-    suites = ["Speed"] if chosen == ["--speed"] else chosen or ["States", "Page", "Accessible"]
+    suites = ["Speed"] if chosen == ["--speed"] else chosen or ["States", "Page", "Policy",
+                                                                   "Accessible"]
     unittest.main(argv=sys.argv[:1] + suites, verbosity=2)
