@@ -1149,7 +1149,7 @@ class Speed(unittest.TestCase):
                 started = time.monotonic()
                 page.act(lambda: page.set_field("n", "1000000"))
                 million.append((time.monotonic() - started) * 1000)
-                target = OUT / "names-1.txt"
+                target = OUT / "names-1-1000000.txt"  # seed 1, a million names
                 target.unlink(missing_ok=True)
                 started = time.monotonic()
                 page.click("download")
