@@ -36,10 +36,15 @@ let job = null;
 let jobs = 0;
 const visits = [];
 
-// A whole number from 0 to `largest`, leading zeros allowed, or null.
+// A whole number from 0 to `largest` as people write it, or null: digits,
+// leading zeros allowed, with the groups of three after the first set apart
+// or not by one kind of mark throughout (1,000 1.000 1 000 1'000).
 function whole(text, largest) {
-  if (!/^[0-9]+$/.test(text)) return null;
-  const value = Number(text.replace(/^0+(?=.)/, ""));
+  if (!/^[0-9]+$/.test(text) &&
+      !/^[0-9]{1,3}([,. '\u00a0\u2009\u202f\u2019])[0-9]{3}(?:\1[0-9]{3})*$/.test(text)) {
+    return null;
+  }
+  const value = Number(text.replace(/[^0-9]/g, "").replace(/^0+(?=.)/, ""));
   return value <= largest ? value : null;
 }
 

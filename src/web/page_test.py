@@ -424,6 +424,30 @@ class Page(Browser):
                     self.assertEqual(status, 2)
                     self.assertRegex(self.message(), r"give only [0-9,]+ distinct names?, fewer")
 
+    def test_fields_read_numbers_as_people_write_them(self):
+        self.open({"seed": "7", "n": "5"})
+        field = self.driver.find_element(By.ID, "n")
+        for text, n in [("1,000", "1000"), ("2.000", "2000"), ("1\u00a0500", "1500"),
+                        ("0 012", "12")]:
+            with self.subTest(text=text):
+                self.act(lambda: self.set_field("n", text))
+                self.assertEqual(self.settings()["n"], n)
+                self.assertEqual(field.get_attribute("value"), n)
+                self.assert_shows_the_address()
+        # Typed over (a field cleared first would roll a seed).
+        self.unfold_for("seed")
+        self.act(lambda: self.driver.find_element(By.ID, "seed").send_keys(
+            Keys.CONTROL, "a", Keys.NULL, "4.294.967.295\t"))
+        self.assertEqual(self.settings()["seed"], "4294967295")
+        url = self.driver.current_url
+        for text in ["1.5", "1,00", "1,000.5", "1 000,000", "1,0000"]:
+            with self.subTest(text=text):
+                self.set_field("n", text)
+                WebDriverWait(self.driver, 10).until(lambda d: f"'{text}' is not" in self.message())
+                self.assertEqual(field.get_attribute("aria-invalid"), "true")
+                self.assertIn(f"Names: '{text}' is not a whole number", self.message())
+                self.assertEqual(self.driver.current_url, url)
+
     def test_plain_forms_unless_the_link_says_otherwise(self):
         for query, spelling in [({"seed": "9"}, "plain"), ({"seed": "9", "plain": "1"}, "plain"),
                                 ({"seed": "9", "plain": "0"}, "listed"),
