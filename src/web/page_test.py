@@ -24,6 +24,7 @@ import http.server
 import io
 import json
 import pathlib
+import random
 import re
 import subprocess
 import sys
@@ -251,6 +252,79 @@ BAD_FIELDS = {"link cut short": "gender", "bad count": "n", "bad fraction": "n",
               "bad spelling": "plain", "bad plain": "plain", "bad distinct": "unique",
               "bad seed": "seed"}
 
+# Links the page reads as people and the program write them: a query, the
+# settings the page takes from it, what its message says (the whole of it
+# where a string, else parts of it), and whether it says so as an error.
+BAD_KEEPS = "&".join(f"keep={line}.x.1" for line in range(1, 301))
+LINKS = [
+    ("unknown key near one", "sed=42&n=3", {"n": "3"},
+     ["Left out 'sed', not a setting of the page (did you mean 'seed'?)."], True),
+    ("another word for a key", "seed=1&count=5", {"seed": "1", "n": "10"},
+     ["Left out 'count', not a setting of the page (did you mean 'n'?)."], True),
+    ("unknown key near none", "seed=1&utm_source=mail",
+     {"seed": "1", "spelling": "plain"},
+     "Left out 'utm_source', not a setting of the page. 10 names rolled, seed 1.", True),
+    ("unknown keys", "seed=1&names=3&given=2&surnames=2&speling=german&x=1",
+     {"seed": "1", "n": "10", "f": "1", "s": "1", "spelling": "plain"},
+     ["Left out 5 keys the page does not know: 'names' (did you mean 'n'?), 'given' (did "
+      "you mean 'f'?), 'surnames' (did you mean 's'?) and 2 more."], True),
+    ("keys every object has", "seed=1&constructor=1&__proto__=x", {"seed": "1"},
+     ["Left out 2 keys the page does not know: 'constructor' and '__proto__'."], True),
+    ("keys in another case", "Seed=42&N=5", {"seed": "42", "n": "5"},
+     "Read 'Seed' as 'seed' and 'N' as 'n'. 5 names rolled, seed 42.", False),
+    ("header", "seed=1&header=1&format=csv", {"seed": "1", "format": "csv"},
+     ["Left out 'header': the page shows no header line, and its download is the "
+      "program's output without --header."], True),
+    ("skip", "seed=1&Skip=5", {"seed": "1"},
+     ["Left out 'skip': the page starts at a seed's first name; to show name K of a seed's "
+      "stream, keep it on a line with keep=LINE.SEED.K."], True),
+    ("key given twice", "seed=42&n=4&seed=43", {"seed": "43", "n": "4"},
+     "Seed given twice; the last, 43, is used. 4 names rolled, seed 43.", False),
+    ("keys given more than once", "n=2&seed=1&n=3&Seed=9&seed=7&n=3", {"seed": "7", "n": "3"},
+     "Seed and Names given more than once; the last of each is used: 7 and 3. "
+     "Read 'Seed' as 'seed'. 3 names rolled, seed 7.", False),
+    ("the last given bad", "seed=1&n=4&n=4x", {"seed": "1", "n": "10"},
+     ["Names: '4x' is not a whole number from 0 to 1,000,000; showing 10.",
+      "Names given twice; only the last is read."], True),
+    ("gender=m", "seed=1&gender=m", {"gender": "male"}, "10 names rolled, seed 1.", False),
+    ("gender=M", "seed=1&gender=female&gender=M", {"gender": "male"},
+     "Gender given twice; the last, M, is used. 10 names rolled, seed 1.", False),
+    ("gender=f", "seed=1&gender=f", {"gender": "female"}, "10 names rolled, seed 1.", False),
+    ("gender=F", "seed=1&gender=F&f=2", {"gender": "female", "f": "2"},
+     "10 names rolled, seed 1.", False),
+    ("gender in another case", "seed=1&gender=Female", {"gender": "male"},
+     ["Gender: 'Female' is not male, female, mixed or none; showing male."], True),
+    ("thousands with commas", "seed=1&n=1,000", {"n": "1000"},
+     "1,000 names rolled, seed 1.", False),
+    ("thousands with dots", "seed=4.294.967.295&n=1.200", {"seed": "4294967295", "n": "1200"},
+     ["1,200 names rolled, seed 4294967295."], False),
+    ("thousands with spaces", "seed=1+000+000&n=2%C2%A0000&s=0%E2%80%AF002",
+     {"seed": "1000000", "n": "2000", "s": "2"}, ["2,000 names rolled, seed 1000000."], False),
+    ("look-alikes of thousands", "seed=1&n=1,000.5&f=1,00&s=1.5",
+     {"seed": "1", "n": "10", "f": "1", "s": "1"},
+     ["Names: '1,000.5' is not a whole", "Given names each: '1,00' is not a whole",
+      "Surnames each: '1.5' is not a whole"], True),
+    ("mixed marks", "seed=1&n=1,000.000", {"n": "10"}, ["Names: '1,000.000' is not"], True),
+    ("no settings", "", {"spelling": "german"}, ["10 names rolled, seed "], False),
+    ("unknown keys only", "utm_source=mail&Header=1", {"spelling": "german"},
+     ["Left out 'utm_source', not a setting", "Left out 'header'"], True),
+    ("settings without spelling", "n=3", {"n": "3", "spelling": "plain"},
+     ["3 names rolled"], False),
+    ("a key in another case only", "N=3", {"n": "3", "spelling": "plain"},
+     ["Read 'N' as 'n'."], False),
+    ("spelling and plain", "seed=2&spelling=german&plain=0", {"spelling": "german"},
+     ["Left out 'plain': 'spelling' says how names are spelt."], True),
+    ("no names, a kept name", "seed=1&n=0&keep=1.1.1", {"n": "0"},
+     "With no names there is no line to keep: the kept name '1.1.1' left out. "
+     "0 names rolled, seed 1.", True),
+    ("bad kept names", "seed=1&" + BAD_KEEPS, {"seed": "1"},
+     ["300 kept names could not be used: '1.x.1', '2.x.1', '3.x.1' and 297 more; left out"],
+     True),
+    ("kept lines given more than once", "seed=1&keep=2.5.5&keep=2.5.6&keep=3.1.1&keep=3.1.2",
+     {"seed": "1"}, ["Kept names: lines 2 and 3 are given more than once; the last of each "
+                     "stays."], True),
+]
+
 
 class States(Browser):
     """Each state, and each action from it."""
@@ -423,6 +497,59 @@ class Page(Browser):
                 else:  # too few distinct names: the page says how many
                     self.assertEqual(status, 2)
                     self.assertRegex(self.message(), r"give only [0-9,]+ distinct names?, fewer")
+
+    def test_links_read_as_people_and_the_program_write_them(self):
+        for label, query, shows, said, error in LINKS:
+            with self.subTest(link=label):
+                self.open(None, raw=query)
+                settings = self.settings()
+                for key in SETTINGS:  # every setting is written back
+                    self.assertIn(key, settings)
+                for key, value in shows.items():
+                    self.assertEqual(settings[key], value, key)
+                self.assert_shows_the_address()
+                message = self.message()
+                if isinstance(said, str):
+                    self.assertEqual(message, said)
+                else:
+                    for text in said:
+                        self.assertIn(text, message)
+                self.assertEqual(self.driver.find_element(By.ID, "message").get_attribute("class")
+                                 == "error", error)
+                self.assertEqual(self.driver.find_element(By.ID, "german").is_selected(),
+                                 settings["spelling"] == "german")
+                # The address as the page wrote it shows the same names, and
+                # has nothing left to say.
+                names = self.names()
+                self.open(None, raw=urllib.parse.urlparse(self.driver.current_url).query)
+                self.assertEqual(self.names(), names)
+                self.assertRegex(self.message(), r"^[0-9,]+ names? rolled, seed [0-9]+\.( Showing "
+                                 r"the first 1,000; the download holds all [0-9,]+\.)?$")
+
+    def test_a_flood_of_bad_values_gets_a_short_message(self):
+        # 200,000 characters of junk, keys and values, some of them escaped.
+        pick = random.Random(5)
+        letters = "abcdefghijklmnopqrstuvwxyzNFS0123456789.,-_~ %+&&===\u00e4\u202e\U0001f600"
+        junk = urllib.parse.quote("".join(pick.choice(letters) for _ in range(200000)),
+                                  safe="&=%+.,")
+        every_kind = ("n=" + "9" * 1000 + "&f=x&s=y&gender=q&format=w&spelling=e&unique=3"
+                      "&seed=-1&Seed=zz&header=1&skip=2&plain=1&" +
+                      "&".join(f"keep={i % 15 + 1}.{i if i % 3 else 'x'}.{i}" for i in range(3000)))
+        for label, query, said in [
+                ("bad kept names", f"seed=5&n=12&{BAD_KEEPS}&{junk}",
+                 "300 kept names could not be used"),
+                ("every kind", f"{every_kind}&{junk}", "kept names could not be used")]:
+            with self.subTest(link=label):
+                self.open(None, raw=query)
+                self.assert_shows_the_address()
+                message = self.message()
+                self.assertIn(said, message)
+                self.assertLessEqual(len(message), 500, message)
+                for error in self.driver.find_elements(By.CSS_SELECTOR, ".field .error"):
+                    self.assertLessEqual(len(error.text), 150, error.text)
+                names = self.names()
+                self.open(None, raw=urllib.parse.urlparse(self.driver.current_url).query)
+                self.assertEqual(self.names(), names)
 
     def test_fields_read_numbers_as_people_write_them(self):
         self.open({"seed": "7", "n": "5"})
