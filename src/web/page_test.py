@@ -575,6 +575,23 @@ class Page(Browser):
                 self.assertIn(f"Names: '{text}' is not a whole number", self.message())
                 self.assertEqual(self.driver.current_url, url)
 
+    def test_on_a_phone_a_value_to_check_opens_the_settings(self):
+        size = self.driver.get_window_size()
+        self.driver.set_window_size(390, 844)
+        try:
+            for query, marked in [("seed=3&n=4", None), ("seed=3&n=abc", "n"),
+                                  ("seed=3&n=4&gender=mi", "gender"), ("seed=3&sed=4", None)]:
+                with self.subTest(query=query):
+                    self.open(None, raw=query)
+                    panel = self.driver.find_element(By.ID, "panel")
+                    self.assertEqual(panel.get_attribute("open") is not None, marked is not None)
+                    if marked:
+                        self.assertTrue(self.driver.find_element(By.ID, marked).is_displayed())
+                        self.assertTrue(self.driver.find_element(By.ID, "summary").text
+                                        .endswith("(1 to check)"))
+        finally:
+            self.driver.set_window_size(size["width"], size["height"])
+
     def test_plain_forms_unless_the_link_says_otherwise(self):
         for query, spelling in [({"seed": "9"}, "plain"), ({"seed": "9", "plain": "1"}, "plain"),
                                 ({"seed": "9", "plain": "0"}, "listed"),
