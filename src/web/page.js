@@ -285,8 +285,9 @@ function read_keep(texts, lines, problems) {
   const twice = new Map();
   for (const text of texts) {
     const parts = text.split(".");
+    // Plain digits only: the dots part LINE, SEED and INDEX.
     const [line, seed, index] = parts.map((part, i) =>
-      whole(part, [lines, MOST_SEED, MOST_NAMES - 1][i]));
+      /^[0-9]+$/.test(part) ? whole(part, [lines, MOST_SEED, MOST_NAMES - 1][i]) : null);
     if (parts.length !== 3 || line === null || line === 0 || seed === null || index === null) {
       bad.push(text);
       continue;
@@ -389,6 +390,7 @@ function start_worker() {
   worker.onmessage = ({ data }) => {
     if (!job || data.id !== job.id) return;
     if (data.progress !== undefined) progress(data.progress);
+    else if (data.failed !== undefined) fail(`The names could not be rolled: ${data.failed}.`);
     else finish(data);
   };
   worker.onerror = (event) => {
@@ -522,17 +524,25 @@ function finish(result) {
   const notes = problems.map((problem) => problem.text + ".");
   if (result.lost.length) {
     notes.push(`Kept ${result.lost.length === 1 ? "name" : "names"} on line ` +
-               `${result.lost.join(", ")} could not be rolled again; let go.`);
+               `${some(result.lost.map(String))} could not be rolled again; let go.`);
   }
   if (s.unique) {
     // Distinct names are distinct within their roll; a name kept from
     // another roll can be one of this roll's too.
+    const doubles = [];
     for (const line of keep.keys()) {
       const twice = result.rows.indexOf(result.rows[line - 1]);
       const other = twice !== line - 1 ? twice : result.rows.indexOf(result.rows[line - 1], line);
-      if (other >= 0) notes.push(`The name kept on line ${line} is on line ${other + 1} too.`);
+      if (other >= 0) doubles.push([line, other + 1]);
+    }
+    if (doubles.length === 1) {
+      notes.push(`The name kept on line ${doubles[0][0]} is on line ${doubles[0][1]} too.`);
+    } else if (doubles.length) {
+      const lines = doubles.map(([line, other]) => `${line} (also on ${other})`);
+      notes.push(`Kept names on other lines of this roll too: lines ${some(lines)}.`);
     }
   }
+
   $("offer").hidden = true;
   if (result.status === 1) {
     const have = result.distinct >= 0 ? result.distinct : result.lines;
@@ -694,12 +704,13 @@ function keep_for(s) {
                  text: "Kept names let go: with these settings their seeds and places " +
                        "would give other names" });
   }
-  for (const line of keep.keys()) {
-    if (line > Math.min(s.n, SHOWN)) {
-      keep.delete(line);
-      notes.push({ field: null, error: false,
-                   text: `The name kept on line ${line} let go: past the last line` });
-    }
+  const past = [...keep.keys()].filter((line) => line > Math.min(s.n, SHOWN));
+  for (const line of past) keep.delete(line);
+  if (past.length) {
+    notes.push({ field: null, error: false,
+                 text: `${past.length === 1 ? "The name" : "The names"} kept on line ` +
+                       `${some(past.sort((a, b) => a - b).map(String))} let go: ` +
+                       "past the last line" });
   }
   return { keep, notes };
 }

@@ -320,6 +320,8 @@ LINKS = [
     ("bad kept names", "seed=1&" + BAD_KEEPS, {"seed": "1"},
      ["300 kept names could not be used: '1.x.1', '2.x.1', '3.x.1' and 297 more; left out"],
      True),
+    ("thousands marks in a kept name", "seed=1&keep=2.1,000.5", {"seed": "1"},
+     ["Kept names: '2.1,000.5' is not LINE.SEED.INDEX"], True),
     ("kept lines given more than once", "seed=1&keep=2.5.5&keep=2.5.6&keep=3.1.1&keep=3.1.2",
      {"seed": "1"}, ["Kept names: lines 2 and 3 are given more than once; the last of each "
                      "stays."], True),
@@ -667,11 +669,22 @@ class Page(Browser):
         self.open(None, raw="seed=13&n=200&gender=none&unique=1&keep=2.5.1")
         self.assertIn("The name kept on line 2 is on line 12 too.", self.message())
         self.assert_shows_the_address()
-        # Fewer names: kept lines past the last are let go.
+        # Fewer names: kept lines past the last are let go, in one sentence.
         self.open(None, raw="seed=5&n=10&keep=2.9.4&keep=9.9.100")
         self.act(lambda: self.set_field("n", "5"))
         self.assertEqual(self.kept(), [(2, 9, 4)])
+        self.assertIn("The name kept on line 9 let go: past the last line.", self.message())
         self.assert_shows_the_address()
+        self.open(None, raw="seed=5&n=40&" + "&".join(f"keep={line}.9.{line}"
+                                                      for line in range(3, 41)))
+        self.act(lambda: self.set_field("n", "5"))
+        self.assertEqual(self.kept(), [(3, 9, 3), (4, 9, 4), (5, 9, 5)])
+        self.assertIn("The names kept on line 6, 7, 8 and 32 more let go: past the last line.",
+                      self.message())
+        # With distinct names, many kept names found again in the roll: one sentence.
+        self.open(None, raw="seed=13&n=200&gender=none&unique=1&keep=2.5.1&keep=3.5.1")
+        self.assertIn("Kept names on other lines of this roll too: lines 2 (also on 3) and "
+                      "3 (also on 2).", self.message())
 
     def test_history_lists_earlier_rolls(self):
         # Empty names (no given names and no surnames) are said, not shown as commas.
@@ -983,6 +996,22 @@ class Policy(Browser):
                 self.assertEqual(self.driver.execute_script(
                     "return [window.evaluated, window.loaded, window.violations.sort()]"),
                     [False, False, ["script-src eval", "script-src-elem data"]])
+
+
+    def test_says_so_when_its_webassembly_is_refused(self):
+        # A copy whose policy refuses WebAssembly, as a stricter server might.
+        page = PAGE.read_text()
+        self.assertIn(" 'wasm-unsafe-eval'", page)
+        strict = OUT / "strict.html"
+        strict.write_text(page.replace(" 'wasm-unsafe-eval'", "", 1))
+        self.driver.get(strict.as_uri() + "?seed=3&n=4")
+        WebDriverWait(self.driver, 20, poll_frequency=0.05).until(
+            lambda d: "could not be rolled" in self.message())
+        self.assertIn("WebAssembly", self.message())
+        self.assertEqual(self.driver.find_element(By.ID, "message").get_attribute("class"),
+                         "error")
+        self.assertFalse(self.driver.find_element(By.ID, "progress-box").is_displayed())
+        strict.unlink()
 
 
 class Accessible(Browser):

@@ -65,7 +65,13 @@ function join(parts) {
 }
 
 onmessage = async ({ data }) => {
-  await loaded;
+  try {
+    await loaded;
+  } catch (error) {
+    // The WebAssembly would not start: a browser's policy, or its memory.
+    postMessage({ id: data.id, failed: String(error) });
+    return;
+  }
   if (data.memory) {
     postMessage({ id: data.id, memory: namedice.HEAPU8.length });
     return;
