@@ -487,7 +487,6 @@ function finish(result) {
   clearTimeout(job.timer);
   job = null;
   $("progress-box").hidden = true;
-  $("names").inert = false;
   if (result.memory > FRESH_MEMORY) {
     // The next worker starts a second later, or with the next roll, so as
     // not to compete with showing these names.
@@ -570,31 +569,44 @@ function finish(result) {
 
 // Shows the rows of `shown`, each a name to copy with its keep toggle, and
 // calls `done` when all are there. The list is one stop for the Tab key (its
-// first name); the arrow keys move within it. The rows come in slices, one
-// a task, so that no task of the page takes long: a thousand names of
-// -f1000 -s1000 at once took 100 to 300 ms, in slices of 100 at most 20 ms
-// each (bench/page).
+// first name); the arrow keys move within it. So that no task of the page
+// takes long, the old rows are taken down a few hundred a task, from the
+// last, and the new ones come in slices, one a frame: a thousand long rows
+// taken down in one task, made in one, or laid out in one frame each took
+// tens of milliseconds. The old rows stay inert until they are gone.
 const SLICE = 100;
+const TAKE_DOWN = 250;
 function render(done) {
   const token = ++render.token;
   const rows = shown.rows;
-  const slice = (from) => {
-    const list = document.createDocumentFragment();
-    const to = Math.min(rows.length, from + SLICE);
-    for (let i = from; i < to; ++i) list.append(item_of(rows[i], i));
-    return list;
-  };
-  const more = (from) => {
+  const list = $("names");
+  const take_down = () => {
     if (token !== render.token) return;
-    if (from >= rows.length) {
-      done();
+    const old = list.children.length;
+    if (old > TAKE_DOWN) {
+      const range = document.createRange();
+      range.setStartBefore(list.children[old - TAKE_DOWN]);
+      range.setEndAfter(list.lastChild);
+      range.deleteContents();
+      setTimeout(take_down);
       return;
     }
-    $("names").append(slice(from));
-    setTimeout(() => more(from + SLICE));
+    // A roll begun meanwhile keeps the list inert.
+    if (!job) list.inert = false;
+    step(0);
   };
-  $("names").replaceChildren(slice(0));
-  setTimeout(() => more(SLICE));
+  const step = (from) => {
+    if (token !== render.token) return;
+    const items = document.createDocumentFragment();
+    for (let i = from; i < Math.min(rows.length, from + SLICE); ++i) {
+      items.append(item_of(rows[i], i));
+    }
+    if (from === 0) list.replaceChildren(items);
+    else list.append(items);
+    if (from + SLICE >= rows.length) done();
+    else requestAnimationFrame(() => setTimeout(() => step(from + SLICE)));
+  };
+  take_down();
   const empty = shown.lines === 0;
   $("names-hint").hidden = rows.length === 0;
   $("copy").disabled = empty;
@@ -773,27 +785,61 @@ function toggle_keep(button) {
       `${plural(keep.size, "name", "names")} kept.`, false);
 }
 
+// Puts `text` on the clipboard and says `done`, or that the browser did not
+// allow it.
 async function copy(text, done) {
   try {
     await navigator.clipboard.writeText(text);
   } catch (error) {
     // Where the browser keeps the clipboard API from the page (some do for
-    // files opened from disk), the older way still copies.
-    const area = document.createElement("textarea");
-    area.value = text;
-    area.setAttribute("readonly", "");
-    area.style.position = "fixed";
-    area.style.opacity = "0";
-    document.body.append(area);
-    area.select();
-    const copied = document.execCommand("copy");
-    area.remove();
-    if (!copied) {
+    // files opened from disk), a copy event still copies.
+    if (!copy_by_event(text)) {
       say("The browser did not allow copying.", true);
       return;
     }
   }
   say(done, false);
+}
+
+// Copies `text` through a copy event; returns whether the browser did. Unlike
+// a selected textarea, which lays its text out, it costs the page little
+// more than the text itself.
+function copy_by_event(text) {
+  let put = false;
+  const fill = (event) => {
+    event.clipboardData.setData("text/plain", text);
+    event.preventDefault();
+    put = true;
+  };
+  // With nothing selected, Chromium copies only where beforecopy is cancelled.
+  const allow = (event) => event.preventDefault();
+  document.addEventListener("copy", fill);
+  document.addEventListener("beforecopy", allow);
+  try {
+    return document.execCommand("copy") && put;
+  } finally {
+    document.removeEventListener("copy", fill);
+    document.removeEventListener("beforecopy", allow);
+  }
+}
+
+// The most bytes Copy all puts on the clipboard. The browser takes a text
+// into the clipboard on its own main thread, which a big text holds for
+// seconds; above this, Copy all copies the names shown.
+const COPY_MOST = 4 * 1024 * 1024;
+
+// Copies every line of the roll, read from its file while the page goes on,
+// or, where they are more than COPY_MOST bytes, the lines shown.
+async function copy_all() {
+  if (!shown || shown.lines === 0) return;
+  const { rows, lines, blob } = shown;
+  if (blob.size > COPY_MOST) {
+    copy(rows.join("\n") + "\n", `Copied the first ${plural(rows.length, "name", "names")}; ` +
+         `Download holds all ${count(lines)}.`);
+    return;
+  }
+  say(`Copying ${plural(lines, "name", "names")}…`, false);
+  copy(await blob.text(), `Copied ${plural(lines, "name", "names")}.`);
 }
 
 // The download's name: the seed and the count, then what else sets these
@@ -833,9 +879,7 @@ $("roll").addEventListener("click", () => {
   const { keep, notes } = keep_for(s);
   roll({ ...s, seed: random_seed() }, keep, "push", notes);
 });
-$("copy").addEventListener("click", async () => {
-  if (shown && shown.lines) copy(await shown.blob.text(), `Copied ${plural(shown.lines, "name", "names")}.`);
-});
+$("copy").addEventListener("click", copy_all);
 $("download").addEventListener("click", download);
 $("copy-link").addEventListener("click", () => copy(location.href, "Link copied."));
 $("cancel").addEventListener("click", cancel);

@@ -108,11 +108,19 @@ def start_browser():
     return driver
 
 
-# Keeps what the page copies, where the test can read it.
+# Keeps what the page copies, where the test can read it: through the
+# clipboard API, or a copy event where the browser refuses that.
 CATCH_COPIES = """
   window.copied = [];
   navigator.clipboard.writeText = (text) => { window.copied.push(text); return Promise.resolve(); };
+  addEventListener("copy", (event) => window.copied.push(event.clipboardData.getData("text/plain")));
 """
+# The clipboard API refused, as some browsers do for pages opened from disk.
+REFUSE_CLIPBOARD = """
+  navigator.clipboard.writeText = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
+"""
+# The most bytes Copy all copies; beyond, it copies the names shown.
+COPY_MOST = 4 * 1024 * 1024
 
 
 class Browser(unittest.TestCase):
@@ -732,6 +740,52 @@ class Page(Browser):
         self.assertEqual(target.read_bytes(), b"".join(lines))
         self.assertEqual(self.names().encode(), b"".join(lines[:1000]))
 
+    def test_copy_all_copies_every_byte_up_to_its_bound_and_the_names_shown_beyond(self):
+        settings = {"seed": "8", "f": "2", "s": "2", "gender": "mixed", "format": "csv",
+                    "spelling": "german"}
+        # The most names of these settings whose bytes the bound holds.
+        ends = [i + 1 for i, byte in enumerate(program_output({**settings, "n": "200000"}))
+                if byte == 10]
+        most = max(n for n, end in enumerate(ends, 1) if end <= COPY_MOST)
+        for refused in [False, True]:
+            for n in [most, most + 1]:
+                with self.subTest(refused=refused, n=n):
+                    self.open({**settings, "n": str(n)})
+                    if refused:
+                        self.driver.execute_script(REFUSE_CLIPBOARD)
+                    self.click("copy")
+                    WebDriverWait(self.driver, 10).until(lambda d: self.copied())
+                    copied = self.copied()
+                    WebDriverWait(self.driver, 10).until(lambda d: "Copied" in self.message())
+                    if n == most:
+                        self.assertEqual([text.encode() for text in copied],
+                                         [program_output({**settings, "n": str(n)})])
+                        self.assertEqual(self.message(), f"Copied {n:,} names.")
+                    else:
+                        self.assertEqual(copied, [self.names()])
+                        self.assertEqual(self.names().count("\n"), 1000)
+                        self.assertEqual(self.message(), "Copied the first 1,000 names; "
+                                         f"Download holds all {n:,}.")
+        # Copying one name takes the older way too, and says where it fails.
+        self.open({"seed": "3", "n": "3"})
+        self.driver.execute_script(REFUSE_CLIPBOARD)
+        first = self.driver.find_element(By.CSS_SELECTOR, "#names .name")
+        first.click()
+        WebDriverWait(self.driver, 10).until(lambda d: self.copied())
+        self.assertEqual(self.copied(), [first.text])
+        self.driver.execute_script("document.execCommand = () => false")
+        self.click("copy")
+        WebDriverWait(self.driver, 10).until(lambda d: "not allow" in self.message())
+        self.assertEqual(self.message(), "The browser did not allow copying.")
+        self.assertEqual(len(self.copied()), 1)
+
+    def test_download_of_a_million_names_holds_the_programs_bytes(self):
+        settings = {"seed": "6", "n": "1000000"}
+        self.open(settings)
+        target = self.downloaded(lambda: self.click("download"))
+        self.assertEqual(target.read_bytes(), program_output(settings))
+        target.unlink()
+
     def test_a_big_roll_runs_away_from_the_page_and_can_be_cancelled(self):
         self.open({"seed": "2", "n": "10"})
         self.act(lambda: self.set_field("f", "1000"))
@@ -763,6 +817,12 @@ class Page(Browser):
                       self.message())
         self.assertEqual(self.names().encode(),
                          program_output({**BIG_ROLL, "seed": "2"}, None, 1000))
+        # Copy all copies the names shown, and says where the rest are.
+        self.click("copy")
+        WebDriverWait(self.driver, 10).until(lambda d: self.copied())
+        self.assertEqual(self.copied(), [self.names()])
+        self.assertEqual(self.message(),
+                         "Copied the first 1,000 names; Download holds all 1,000,000.")
         longest = self.driver.execute_script("return window.longest")
         print(f"\nlongest task of the page during a big roll: {longest:.0f} ms", file=sys.stderr)
         # Its own tasks stay short (bench/page reports them against 50 ms);
