@@ -15,7 +15,8 @@ desktop and a phone width, and the downloads, into OUT. With --speed after
 OUT, prints instead how the page performs for a person: first names
 painted, 100,000 names painted, a million names downloaded, the longest
 task of the page during a big roll and its memory over two, and a thousand
-long names painted with and without the list items' content-visibility.
+long names painted with and without the list items' content-visibility,
+and its longest task in each action on big rolls.
 """
 
 import base64
@@ -23,6 +24,7 @@ import functools
 import http.server
 import io
 import json
+import os
 import pathlib
 import random
 import re
@@ -92,7 +94,9 @@ def expected_text(settings, keep=()):
     return "".join(lines)
 
 
-def start_browser():
+def start_browser(trace=None):
+    """Chromium driven by Selenium; with `trace`, a list of trace
+    categories, its performance log holds those trace events."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
@@ -101,6 +105,8 @@ def start_browser():
                  "--disable-dev-shm-usage", "--enable-precise-memory-info"]:
         options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
+    if trace:
+        options.add_experimental_option("perfLoggingPrefs", {"traceCategories": ",".join(trace)})
     service = Service(executable_path="/usr/bin/chromedriver")
     driver = webdriver.Chrome(options=options, service=service)
     driver.execute_cdp_cmd("Page.setDownloadBehavior",
@@ -1390,6 +1396,7 @@ class Speed(unittest.TestCase):
     """Figures, not a test: run with --speed (bench/page)."""
 
     def test_speed(self):
+        load = os.getloadavg()[0]
         driver = start_browser()
         page = Browser()
         page.driver = driver
@@ -1406,11 +1413,8 @@ class Speed(unittest.TestCase):
                 started = time.monotonic()
                 page.act(lambda: page.set_field("n", "1000000"))
                 million.append((time.monotonic() - started) * 1000)
-                target = OUT / "names-1-1000000.txt"  # seed 1, a million names
-                target.unlink(missing_ok=True)
                 started = time.monotonic()
-                page.click("download")
-                wait_for_file(driver, target)
+                page.downloaded(lambda: page.click("download")).unlink()
                 download.append((time.monotonic() - started) * 1000 + million[-1])
             wasm = min(driver.execute_async_script("""
                 const done = arguments[0];
@@ -1421,6 +1425,9 @@ class Speed(unittest.TestCase):
             contained = content_visibility(page)
         finally:
             driver.quit()
+        tasks = [each_action(query) for query in ACTION_QUERIES]
+        whole = copy_whole(WHOLE_COPY)
+        clipboard = [clipboard_takes(ACTION_QUERIES[0], size) for size in CLIPBOARD_SIZES]
         native = min(timed([str(PROGRAM), "--seed=1", "-n10000000"]) for _ in range(5)) * 1000
         print(f"first names painted: {min(painted):.0f} ms after the page was opened")
         print(f"100000 names: {min(hundred):.0f} ms from the change to the names painted")
@@ -1430,9 +1437,167 @@ class Speed(unittest.TestCase):
               f"{longest[0]:.0f} ms; during the same with format=jsonl&unique=1: {longest[1]:.0f} ms")
         print("memory over those two rolls:\n" + memory)
         print(contained)
+        print("longest task of the page over 50 ms (0: none) in each action, for "
+              + "; ".join(ACTION_QUERIES) + ":")
+        for action in tasks[0]:
+            print(f"  {action}: " + "; ".join(f"{t[action]:.0f} ms" for t in tasks))
+        print(f"  Copy all of {WHOLE_COPY}, {whole[1]:,} bytes, copied whole: {whole[0]:.0f} ms")
+        print("longest task of the browser's own main thread, and of the page's, while the "
+              f"clipboard API takes the first bytes of {ACTION_QUERIES[0]}: " + "; ".join(
+                  f"{size:,} bytes: {browser:.0f} ms, {page:.0f} ms"
+                  for size, (browser, page) in zip(CLIPBOARD_SIZES, clipboard)))
         print(f"10000000 names, the run loop: WebAssembly {wasm:.0f} ms, native program "
               f"to /dev/null {native:.0f} ms, ratio {wasm / native:.2f}")
-        print("(fastest of 5, or 3 for the million)")
+        print("(fastest of 5, or 3 for the million; the actions once each)")
+        print(f"load average of the machine (2 cores) over the last minute: {load:.1f} at the "
+              f"start, {os.getloadavg()[0]:.1f} at the end")
+
+
+# The rolls each action is timed on, and one whose text Copy all copies whole.
+ACTION_QUERIES = ["seed=1&n=1000000&f=20&s=20", "seed=1&n=1000000&f=20&s=20&unique=1",
+                  "seed=1&n=1000000&f=1000&s=1000"]
+WHOLE_COPY = "seed=1&n=250000"
+
+# Keeps each long task of the page from now on, [start, duration] in ms.
+KEEP_LONG_TASKS = """
+  window.tasks = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.tasks.push([entry.startTime, entry.duration]);
+  }).observe({ type: 'longtask' });"""
+
+
+def clipboard_browser():
+    """A browser whose pages may write the real clipboard."""
+    driver = start_browser()
+    driver.execute_cdp_cmd("Browser.grantPermissions",
+                           {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    page = Browser()
+    page.driver = driver
+    return driver, page
+
+
+def longest_since(driver, since=None, until=None):
+    """The longest task kept by KEEP_LONG_TASKS that started from `since`
+    and before `until` (page times), 0 if none; it waits first for the
+    tasks still being reported."""
+    time.sleep(0.5)
+    tasks = driver.execute_script("return window.tasks")
+    return max([duration for start, duration in tasks
+                if (since is None or start >= since) and (until is None or start < until)],
+               default=0)
+
+
+def each_action(query):
+    """The page's longest task over 50 ms in each action on the roll of
+    `query`: New roll until the names come, their coming until they are
+    shown, Copy all (the real clipboard), Download, a lock clicked, and
+    Back to this roll from another."""
+    driver, page = clipboard_browser()
+    try:
+        driver.get(PAGE.as_uri() + "?" + query)
+        page.wait_idle(0, 120)
+        longest = {}
+        driver.execute_script(KEEP_LONG_TASKS)
+        page.click("roll")
+        # The worker's message stamped with when it came, before the page takes it.
+        came = driver.execute_async_script("""
+            const done = arguments[0];
+            worker.addEventListener('message', (event) => {
+              if (event.data.rows) done(event.timeStamp);
+            });""")
+        page.wait_idle(page.rolls() - 1, 120)
+        longest["New roll, until the names come"] = longest_since(driver, until=came)
+        longest["the names coming, until all are shown"] = longest_since(driver, came)
+        driver.execute_script(KEEP_LONG_TASKS)
+        page.click("copy")
+        WebDriverWait(driver, 60, poll_frequency=0.01).until(
+            lambda d: page.message().startswith("Copied"))
+        longest["Copy all"] = longest_since(driver)
+        driver.execute_script(KEEP_LONG_TASKS)
+        page.downloaded(lambda: page.click("download")).unlink()
+        longest["Download"] = longest_since(driver)
+        driver.execute_script(KEEP_LONG_TASKS)
+        lock = driver.find_elements(By.CSS_SELECTOR, "#names .keep")[500]
+        lock.click()
+        WebDriverWait(driver, 10).until(lambda d: lock.get_attribute("aria-pressed") == "true")
+        longest["a lock clicked among 1,000 names"] = longest_since(driver)
+        page.act(lambda: driver.execute_script(
+            "history.pushState(null, '', '?seed=2&n=10'); dispatchEvent(new PopStateEvent('popstate'))"))
+        driver.execute_script(KEEP_LONG_TASKS)
+        page.act(driver.back)
+        longest["Back to it"] = longest_since(driver)
+        return longest
+    finally:
+        driver.quit()
+
+
+def copy_whole(query):
+    """The page's longest task over 50 ms while Copy all copies the roll of
+    `query` whole to the real clipboard, and the bytes it copied."""
+    driver, page = clipboard_browser()
+    try:
+        driver.get(PAGE.as_uri() + "?" + query)
+        page.wait_idle(0, 120)
+        driver.execute_script(KEEP_LONG_TASKS)
+        page.click("copy")
+        WebDriverWait(driver, 60, poll_frequency=0.01).until(
+            lambda d: page.message().startswith("Copied"))
+        if page.message() != f"Copied {int(page.settings()['n']):,} names.":
+            raise AssertionError(f"not copied whole: {page.message()}")
+        longest = longest_since(driver)
+        size = driver.execute_async_script("""
+            const done = arguments[0];
+            navigator.clipboard.readText().then((text) => done(new Blob([text]).size));""")
+        return longest, size
+    finally:
+        driver.quit()
+
+
+# How much text the clipboard is timed taking: Copy all's most, four times
+# that, and a whole million names of f=20&s=20.
+CLIPBOARD_SIZES = [4 * 2**20, 16 * 2**20, 163388163]
+
+
+def clipboard_takes(query, size):
+    """The longest task of the browser's own main thread and of the page's
+    (from a trace of both, in ms) while the clipboard API takes the first
+    `size` bytes of the roll of `query` as text."""
+    driver = start_browser(["toplevel", "blink.user_timing"])
+    driver.execute_cdp_cmd("Browser.grantPermissions",
+                           {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    page = Browser()
+    page.driver = driver
+    try:
+        driver.get(PAGE.as_uri() + "?" + query)
+        page.wait_idle(0, 120)
+        driver.execute_async_script("""
+            const [size, done] = arguments;
+            shown.blob.slice(0, size).text().then((text) => { window.text = text; done(); });""",
+                                    size)
+        time.sleep(1)
+        driver.find_element(By.TAG_NAME, "h1").click()  # the clipboard wants the page focused
+        failed = driver.execute_async_script("""
+            const done = arguments[0];
+            performance.mark('clipboard');
+            navigator.clipboard.writeText(window.text).then(() => done(null), (e) => done(String(e)));""")
+        if failed:
+            raise AssertionError(f"the clipboard took nothing: {failed}")
+        time.sleep(1)
+        events = [json.loads(entry["message"])["message"]["params"]
+                  for entry in driver.get_log("performance")]
+    finally:
+        driver.quit()
+    events = [event for event in events if isinstance(event, dict) and "ph" in event]
+    threads = {(e["pid"], e["tid"]): e["args"]["name"] for e in events
+               if e["ph"] == "M" and e["name"] == "thread_name"}
+    since = max(e["ts"] for e in events if e["name"] == "clipboard")
+    longest = {"CrBrowserMain": 0, "CrRendererMain": 0}
+    for e in events:
+        thread = threads.get((e.get("pid"), e.get("tid")))
+        if (thread in longest and e["ph"] == "X" and e["ts"] >= since
+                and e["name"] == "ThreadControllerImpl::RunTask"):
+            longest[thread] = max(longest[thread], e["dur"] / 1000)
+    return longest["CrBrowserMain"], longest["CrRendererMain"]
 
 
 def big_rolls(page):
