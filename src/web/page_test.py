@@ -859,6 +859,7 @@ class Page(Browser):
         target = self.downloaded(lambda: self.click("download"))
         self.assertEqual(target.name, "names-4-10-f1000-s1000-distinct.jsonl")
         self.assertEqual(target.read_bytes(), program_output(settings))
+        target.unlink()
         self.wait_idle(0)
         self.assertEqual(self.settings()["n"], "1000000")
         self.assertNotEqual(self.driver.current_url, url)
