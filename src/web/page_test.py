@@ -1152,6 +1152,26 @@ class Accessible(Browser):
                 self.assertEqual(len(set(round(h) for h in heights)), 1, heights)
         self.driver.set_window_size(1280, 900)
 
+    def test_long_bad_values_wrap_within_their_boxes(self):
+        # A value quoted in a field's error or the message is one word of a
+        # few dozen characters: it breaks rather than run past its box.
+        long_values = ("seed=" + "M" * 400 + "&n=" + "9" * 400 + "&gender=" + "q" * 400 +
+                       "&format=" + "W" * 400 + "&" + "W" * 300 + "=1")
+        for width in [320, 390, 1280]:
+            with self.subTest(width=width):
+                self.driver.set_window_size(width, 800)
+                self.open(None, raw=long_values)
+                self.unfold_for("n")
+                wide = self.driver.execute_script(
+                    "return [...document.querySelectorAll('.error, #message')]"
+                    ".filter(e => e.offsetParent && e.scrollWidth > e.clientWidth)"
+                    ".map(e => e.id || e.className)")
+                self.assertEqual(wide, [])
+                self.assertLessEqual(
+                    self.driver.execute_script("return document.documentElement.scrollWidth"),
+                    self.driver.execute_script("return innerWidth"))
+        self.driver.set_window_size(1280, 900)
+
     def test_focus_ring_shows_whole_around_names_and_locks(self):
         # What a person sees, read from screenshots: computed styles say
         # nothing of a ring clipped where it is painted.
