@@ -555,6 +555,9 @@ function finish(result) {
     say(notes.join(" "), true);
   } else {
     notes.push(`${plural(s.n, "name", "names")} rolled, seed ${s.seed}.`);
+    if (s.n > 0 && (s.f === 0 || s.s === 0)) {
+      notes.push(EMPTY_NAMES);
+    }
     if (result.lines > SHOWN) {
       notes.push(`Showing the first ${count(SHOWN)}; the download holds all ` +
                  `${count(result.lines)}.`);
@@ -638,6 +641,11 @@ function item_of(row, i) {
   item.append(keep, copy, row.slice(name.length) + "\n");
   return item;
 }
+
+// What a roll with 0 given names or 0 surnames says: its lines are empty,
+// as the program writes them.
+const EMPTY_NAMES = "Each name is an empty line: a name needs 1 or more given names " +
+  "and 1 or more surnames.";
 
 function remember(query) {
   const first = shown.rows.slice(0, 2).map((row) => row.replace(/ $/, ""));

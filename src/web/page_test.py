@@ -700,6 +700,18 @@ class Page(Browser):
         self.assertIn("Kept names on other lines of this roll too: lines 2 (also on 3) and "
                       "3 (also on 2).", self.message())
 
+    def test_empty_names_are_said(self):
+        # 0 given names or 0 surnames make empty lines, as the program's.
+        empty = "Each name is an empty line"
+        for settings, said in [({"f": "0"}, True), ({"s": "0"}, True),
+                               ({"f": "0", "gender": "none"}, True), ({"n": "0", "f": "0"}, False),
+                               ({"gender": "none"}, False), ({}, False)]:
+            with self.subTest(settings=settings):
+                query = {"seed": "21", "n": "3", **settings}
+                self.open(query)
+                self.assertEqual(self.names(), program_output(query).decode())
+                self.assertEqual(empty in self.message(), said, self.message())
+
     def test_history_lists_earlier_rolls(self):
         # Empty names (no given names and no surnames) are said, not shown as commas.
         self.open({"seed": "21", "n": "3", "f": "0"})
