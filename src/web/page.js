@@ -179,7 +179,7 @@ function read(query) {
   const refuse = (key, field, what, instead) => {
     refused.add(key);
     problems.push({ field,
-                    text: `${LABELS[field]}: ${quote(last(key))} is not ${what}; ${instead}` });
+                    text: `${NAMES[key]}: ${quote(last(key))} is not ${what}; ${instead}` });
   };
   for (const [key, largest] of [["n", MOST_NAMES], ["f", MOST_PARTS], ["s", MOST_PARTS]]) {
     if (!given.has(key)) continue;
@@ -195,7 +195,10 @@ function read(query) {
     if (!given.has(key)) return;
     const value = key === "gender" && LETTERS.has(last(key)) ? LETTERS.get(last(key))
                                                              : values.indexOf(last(key));
-    if (value < 0) refuse(key, field, what, instead);
+    // Values are read as the program reads them, case and all; one in
+    // another case is pointed to.
+    const near = values.find((known) => known.toLowerCase() === last(key).toLowerCase());
+    if (value < 0) refuse(key, field, what + (near ? ` (did you mean '${near}'?)` : ""), instead);
     else s[key === "plain" ? "spelling" : key] = value;
   };
   choice("gender", "gender", GENDERS, "male, female, mixed or none", "showing male");
@@ -687,6 +690,10 @@ function field_value(field) {
   if (["n", "f", "s", "seed"].includes(field)) {
     const largest = { n: MOST_NAMES, f: MOST_PARTS, s: MOST_PARTS, seed: MOST_SEED }[field];
     const value = whole(text, largest);
+    if (text === "") {
+      return { problem: `${LABELS[field]}: empty; give a whole number from 0 to ` +
+                        `${count(largest)}` };
+    }
     if (value === null) {
       return { problem: `${LABELS[field]}: '${text}' is not a whole number from 0 to ` +
                         `${count(largest)}` };
@@ -889,7 +896,9 @@ $("roll").addEventListener("click", () => {
 });
 $("copy").addEventListener("click", copy_all);
 $("download").addEventListener("click", download);
-$("copy-link").addEventListener("click", () => copy(location.href, "Link copied."));
+$("copy-link").addEventListener("click", () => copy(location.href, location.protocol === "file:"
+  ? "Link copied. It opens on this computer only: to share links, put the page on a web server."
+  : "Link copied."));
 $("cancel").addEventListener("click", cancel);
 $("show-all").addEventListener("click", () => {
   roll({ ...shown.s, n: Number($("show-all").dataset.n) }, new Map(), "push", [],

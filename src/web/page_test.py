@@ -307,7 +307,11 @@ LINKS = [
     ("gender=F", "seed=1&gender=F&f=2", {"gender": "female", "f": "2"},
      "10 names rolled, seed 1.", False),
     ("gender in another case", "seed=1&gender=Female", {"gender": "male"},
-     ["Gender: 'Female' is not male, female, mixed or none; showing male."], True),
+     ["Gender: 'Female' is not male, female, mixed or none (did you mean 'female'?); "
+      "showing male."], True),
+    ("values in another case", "seed=1&format=CSV&spelling=GERMAN", {"format": "text"},
+     ["Format: 'CSV' is not text, tsv, csv or jsonl (did you mean 'csv'?); showing text.",
+      "Spelling: 'GERMAN' is not listed, plain or german (did you mean 'german'?)"], True),
     ("thousands with commas", "seed=1&n=1,000", {"n": "1000"},
      "1,000 names rolled, seed 1.", False),
     ("thousands with dots", "seed=4.294.967.295&n=1.200", {"seed": "4294967295", "n": "1200"},
@@ -913,6 +917,9 @@ class Page(Browser):
     def test_a_typed_value_that_cannot_be_used_stays_until_mended(self):
         self.open({"seed": "8", "n": "10"})
         names, url, rolls = self.names(), self.driver.current_url, self.rolls()
+        self.set_field("n", "")
+        self.assertIn("Names: empty; give a whole number from 0 to 1,000,000: mend it",
+                      self.message())
         self.set_field("n", "12x")
         # Another field changed: nothing is rolled past the value to mend.
         self.select("gender", "female")
@@ -992,7 +999,9 @@ class Page(Browser):
         self.click("copy-link")
         WebDriverWait(self.driver, 10).until(lambda d: self.copied())
         self.assertEqual(self.copied(), [self.driver.current_url])
-        self.assertEqual(self.message(), "Link copied.")
+        # From disk, the link opens on this computer only, and the page says so.
+        self.assertEqual(self.message(), "Link copied. It opens on this computer only: to "
+                                         "share links, put the page on a web server.")
 
 
 # Collects the page's Content-Security-Policy violations from its start.
@@ -1063,6 +1072,9 @@ class Policy(Browser):
                 self.assertEqual(self.kept(), [(2, 5, 1)])
                 self.assert_shows_the_address()
                 self.assertEqual(self.driver.execute_script("return window.violations"), [])
+                self.click("copy-link")
+                WebDriverWait(self.driver, 10).until(lambda d: self.copied())
+                self.assertEqual(self.message() == "Link copied.", where == "server")
                 self.assertEqual(self.policy_log(), [])
                 # The policy holds: code made from a string and a script from
                 # a data: URL are refused, and reported where the test looks.
@@ -1304,6 +1316,11 @@ class Accessible(Browser):
             WebDriverWait(self.driver, 10, poll_frequency=0.01).until(
                 lambda d: d.find_element(By.ID, "progress-box").is_displayed())
             self.driver.save_screenshot(str(OUT / f"page-{name}-big-roll.png"))
+            # The open settings push it down: its progress and Cancel stay in sight.
+            box = self.driver.execute_script(
+                "const r = document.getElementById('progress-box').getBoundingClientRect();"
+                "return [r.top, r.bottom, innerHeight]")
+            self.assertTrue(0 <= box[0] and box[1] <= box[2], box)
             self.click("cancel")
             for shot in ["first-open", "kept", "bad-link", "big-roll"]:
                 self.assertTrue((OUT / f"page-{name}-{shot}.png").stat().st_size > 0)
