@@ -809,10 +809,15 @@ class Page(Browser):
         target.unlink()
 
     def test_a_big_roll_runs_away_from_the_page_and_can_be_cancelled(self):
+        self.driver.set_window_size(1280, 900)  # New roll above the progress, not under it
         self.open({"seed": "2", "n": "10"})
         self.act(lambda: self.set_field("f", "1000"))
         names, url = self.names(), self.driver.current_url
         observe_long_tasks(self.driver)
+        # The worker's results are held back until the roll is cancelled, so
+        # that it is under way whatever the machine's speed (a quiet one
+        # rolls these in a few hundred ms).
+        self.driver.execute_script("window.finish_later = finish; finish = () => {};")
         self.set_field("n", "1000000")
         box = self.driver.find_element(By.ID, "progress-box")
         WebDriverWait(self.driver, 10, poll_frequency=0.01).until(lambda d: box.is_displayed())
@@ -832,6 +837,7 @@ class Page(Browser):
         self.assertEqual((self.names(), self.driver.current_url), (names, url))
         self.assertEqual(self.driver.find_element(By.ID, "n").get_attribute("value"), "10")
         self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "roll")
+        self.driver.execute_script("finish = window.finish_later;")
         # Rolled to the end, the page shows a thousand and says how many.
         self.act(lambda: self.set_field("s", "1000"))
         self.act(lambda: self.set_field("n", "1000000"))
