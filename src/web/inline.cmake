@@ -1,9 +1,10 @@
 # Writes OUT: TEMPLATE with each @NAMEDICE_<PART>@ replaced by its file:
-# STYLE (page.css), SCRIPT (page.js), WORKER (worker.js) beside TEMPLATE,
-# and MODULE, the Emscripten module's script.
+# STYLE (page.css), SETTINGS (settings.js), SCRIPT (page.js), WORKER
+# (worker.js) beside TEMPLATE, and MODULE, the Emscripten module's script.
 get_filename_component(here "${TEMPLATE}" DIRECTORY)
 file(READ "${TEMPLATE}" page)
-foreach(part STYLE:${here}/page.css:</style SCRIPT:${here}/page.js:</script
+foreach(part STYLE:${here}/page.css:</style SETTINGS:${here}/settings.js:</script
+             SCRIPT:${here}/page.js:</script
              WORKER:${here}/worker.js:</script MODULE:${MODULE}:</script)
   string(REPLACE ":" ";" part "${part}")
   list(GET part 0 name)

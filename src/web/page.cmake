@@ -1,7 +1,7 @@
 # The page: the library compiled to WebAssembly with Emscripten, embedded
-# with the page's markup (index.html.in), style (page.css), script (page.js)
-# and worker (worker.js) in one self-contained index.html in the build
-# folder, and its tests in headless Chromium. Included by the top-level
+# with the page's markup (index.html.in), style (page.css), scripts
+# (settings.js, page.js) and worker (worker.js) in one self-contained
+# index.html in the build folder, and its tests in headless Chromium. Included by the top-level
 # CMakeLists.txt for an Emscripten build (the wasm preset).
 
 add_executable(namedice_page ${CMAKE_CURRENT_LIST_DIR}/page.cc)
@@ -23,7 +23,8 @@ add_custom_command(
           -DMODULE=$<TARGET_FILE:namedice_page> -DOUT=${page}
           -P ${CMAKE_CURRENT_LIST_DIR}/inline.cmake
   DEPENDS namedice_page ${CMAKE_CURRENT_LIST_DIR}/index.html.in
-          ${CMAKE_CURRENT_LIST_DIR}/page.css ${CMAKE_CURRENT_LIST_DIR}/page.js
+          ${CMAKE_CURRENT_LIST_DIR}/page.css ${CMAKE_CURRENT_LIST_DIR}/settings.js
+          ${CMAKE_CURRENT_LIST_DIR}/page.js
           ${CMAKE_CURRENT_LIST_DIR}/worker.js ${CMAKE_CURRENT_LIST_DIR}/inline.cmake)
 add_custom_target(namedice_index ALL DEPENDS ${page})
 
