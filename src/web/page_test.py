@@ -863,6 +863,11 @@ class Page(Browser):
                     "unique": "1"}
         self.open(settings)
         names, url = self.names(), self.driver.current_url
+        # The worker's results are held back until the old names are
+        # downloaded, so that the roll is under way whatever the machine's
+        # speed (a quiet one rolls these in a few hundred ms).
+        self.driver.execute_script(
+            "window.finish_later = finish; window.held = []; finish = (r) => held.push(r);")
         self.set_field("n", "1000000")
         box = self.driver.find_element(By.ID, "progress-box")
         WebDriverWait(self.driver, 10, poll_frequency=0.01).until(lambda d: box.is_displayed())
@@ -882,6 +887,8 @@ class Page(Browser):
         self.assertEqual(target.name, "names-4-10-f1000-s1000-distinct.jsonl")
         self.assertEqual(target.read_bytes(), program_output(settings))
         target.unlink()
+        self.driver.execute_script(
+            "finish = finish_later; if (held.length) finish(held[0]);")
         self.wait_idle(0)
         self.assertEqual(self.settings()["n"], "1000000")
         self.assertNotEqual(self.driver.current_url, url)
