@@ -31,7 +31,7 @@ function whole(text, largest) {
       !/^[0-9]{1,3}([,. '\u00a0\u2009\u202f\u2019])[0-9]{3}(?:\1[0-9]{3})*$/.test(text)) {
     return null;
   }
-  const value = Number(text.replace(/[^0-9]/g, "").replace(/^0+(?=.)/, ""));
+  const value = Number(text.replace(/[^0-9]/g, ""));
   return value <= largest ? value : null;
 }
 
