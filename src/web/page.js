@@ -127,10 +127,11 @@ function progress(lines) {
   $("progress-text").textContent = `Rolling: ${count(lines)} of ${plural(job.s.n, "name", "names")}`;
 }
 
+// Stops the roll under way, if any, with its worker, and readies another.
 function stop_job() {
-  clearTimeout(job.timer);
+  if (job) clearTimeout(job.timer);
   job = null;
-  worker.terminate();
+  if (worker) worker.terminate();
   start_worker();
   $("progress-box").hidden = true;
   $("names").inert = false;

@@ -953,6 +953,21 @@ class Page(Browser):
         self.assertIsNone(field.get_attribute("aria-invalid"))
         self.assert_shows_the_address()
 
+    def test_a_roll_that_runs_out_of_memory_says_so(self):
+        self.open({"seed": "3", "n": "5"})
+        names = self.names()
+        # The worker's answer when its memory ran out, in place of the names.
+        self.driver.execute_script("window.finish_later = finish; finish = () => {};")
+        self.set_field("n", "6")
+        self.driver.execute_script(
+            "finish = finish_later; finish({ id: job.id, status: 2, memory: 0, rows: [], "
+            "lines: 0, lost: [], distinct: -1 });")
+        self.assertEqual(self.message(), "Not enough memory for so many names. "
+                                         "The names shown are still those of seed 3.")
+        self.assertEqual(self.driver.execute_script("return document.body.dataset.busy"), "0")
+        self.assertEqual(self.names(), names)
+        self.assertEqual(self.driver.find_element(By.ID, "n").get_attribute("value"), "5")
+
     def test_makes_no_network_request(self):
         self.driver.get_log("performance")  # what earlier tests left
         self.open({"seed": "3", "n": "20"})
