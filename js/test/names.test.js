@@ -1,0 +1,75 @@
+// Name values and the calls that count: what a Name shows, and how many
+// distinct names unique can give.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { inspect } from "node:util";
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import * as namedice from "namedice";
+import { Name, distinctCount, fullNames, names, version } from "namedice";
+import { jsonNames, run } from "./support.js";
+
+test("version is the program's, and the package's", () => {
+  const program = new TextDecoder().decode(run(["--version"]));
+  assert.equal(program.trim(), `namedice ${version}`);
+  const require = createRequire(import.meta.url);
+  const manifest = JSON.parse(readFileSync(require.resolve("namedice/package.json"), "utf8"));
+  assert.equal(manifest.version, version);
+});
+
+test("a Name shows its parts and nothing else can make one", () => {
+  const options = { seed: 1, given: 2, surnames: 2, spelling: "german" };
+  const [name] = names(1, options);
+  const [expected] = jsonNames(1, options);
+  assert.deepEqual(name.toJSON(), expected);
+  assert.equal(`${name}`, [...name.given, ...name.surnames].join(" "));
+  name.given.push("Extra"); // a copy: the name stays as it is
+  assert.equal(name.given.length, 2);
+  assert.equal(inspect(name), `Name ${inspect({ ...expected, gender: "male" })}`);
+  assert.throws(() => new Name(), TypeError);
+  assert.deepEqual(Object.keys(namedice).sort(), [
+    "Dice", "Name", "distinctCount", "fullNames", "names", "record", "records",
+    "version", "write", "writeBlocks", "writeStream",
+  ]);
+});
+
+test("names are equal when they read the same, whatever their spelling", () => {
+  const listed = names(400, { seed: 9 });
+  const plain = names(400, { seed: 9, plain: true });
+  const german = names(400, { seed: 9, spelling: "german" });
+  let differ = 0;
+  for (let i = 0; i < listed.length; i++) {
+    for (const [a, b] of [[listed[i], plain[i]], [plain[i], german[i]]]) {
+      assert.equal(a.equals(b), `${a}` === `${b}`, `${a} and ${b}`);
+      if (!a.equals(b)) differ++;
+    }
+    assert.ok(listed[i].equals(listed[i]));
+    assert.equal(listed[i].equals(`${listed[i]}`), false);
+  }
+  assert.ok(differ > 0);
+  // Parts split otherwise are other names: "A B" + "C" is not "A" + "B C".
+  const [twoGiven] = names(1, { seed: 4, given: 2, surnames: 1 });
+  const [twoSurnames] = names(1, { seed: 4, given: 1, surnames: 2 });
+  assert.equal(twoGiven.equals(twoSurnames), false);
+});
+
+test("fullNames() are the names' strings", () => {
+  const options = { seed: 12, given: 2, gender: "mixed", spelling: "german" };
+  assert.deepEqual(fullNames(50, options), names(50, options).map(String));
+});
+
+test("distinctCount() is what unique can give", () => {
+  const cases = [
+    [{}, 27100],
+    [{ gender: "none", plain: true }, 271],
+    [{ given: 2, surnames: 2 }, 2 ** 29], // the stream repeats first
+    [{ given: 0 }, 1], // the one empty name
+    [{ given: 30 }, null], // names reach the length limit
+  ];
+  for (const [options, expected] of cases) {
+    assert.equal(distinctCount(options), expected, JSON.stringify(options));
+  }
+  const all = names(27100, { seed: 2, unique: true }).map(String);
+  assert.equal(new Set(all).size, 27100);
+  assert.throws(() => names(27101, { seed: 2, unique: true }), RangeError);
+});
