@@ -720,34 +720,44 @@ function startWrite(state, count, w) {
   return state;
 }
 
-// Gathers the bytes of a write into one Uint8Array.
+// Gathers the bytes of a write into one Uint8Array, each block copied
+// once: into an array as long as the first block's lines say the names
+// take, which grows where they take more. Where a little is left over at
+// the end, the bytes are a view of its start.
 function gather(state, count, w) {
   const roll = new Roll(state, w.s, w.format, w.unique, w.skip, count, countWords);
   try {
-    const blocks = [];
-    let total = 0;
-    if (w.headerLine) {
-      blocks.push(w.headerLine);
-      total += w.headerLine.length;
-    }
-    while (roll.wanted) {
-      const block = roll.block();
-      total += block.length;
-      if (total > WRITE_MAX) {
+    const header = w.headerLine ?? new Uint8Array(0);
+    let bytes = header;
+    let used = header.length;
+    const take = (block) => {
+      if (used + block.length > WRITE_MAX) {
         throw new RangeError(
           `count: these ${count} names take more than ${WRITE_MAX} bytes, more than write() gathers; take them a block at a time with writeStream() or writeBlocks()`,
         );
       }
-      if (block.length > 0) blocks.push(block.slice());
+      if (used + block.length > bytes.length) {
+        let lines = 0;
+        for (const byte of block) if (byte === 0x0a) lines++;
+        const expected = Math.ceil((Number(count) * block.length * 1.01) / lines) + 65536;
+        const size = Math.min(
+          WRITE_MAX,
+          Math.max(used + block.length, bytes === header ? header.length + expected : Math.floor(bytes.length * 1.25)),
+        );
+        const grown = new Uint8Array(size);
+        grown.set(bytes.subarray(0, used));
+        bytes = grown;
+      }
+      bytes.set(block, used);
+      used += block.length;
+    };
+    while (roll.wanted) {
+      const block = roll.block();
+      if (block.length > 0) take(block);
     }
     roll.check();
-    const bytes = new Uint8Array(total);
-    let at = 0;
-    for (const block of blocks) {
-      bytes.set(block, at);
-      at += block.length;
-    }
-    return { bytes, state: roll.state };
+    const result = bytes.length - used <= bytes.length / 16 ? bytes.subarray(0, used) : bytes.slice(0, used);
+    return { bytes: result, state: roll.state };
   } finally {
     roll.close();
   }
