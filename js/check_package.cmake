@@ -1,8 +1,8 @@
 # Packs the package in PACKAGE with `npm pack`, installs the tarball into a
 # fresh project in a temporary folder, and runs the tests (js/test) there
 # with `node --test`, the node first on the PATH, against the namedice
-# program of NATIVE_BUILD (the release preset, built where missing). The
-# tarball is left in OUT.
+# program of NATIVE_BUILD (the release preset, built where missing), then
+# the browser check in headless Chromium. The tarball is left in OUT.
 if(NOT EXISTS "${NATIVE_BUILD}/namedice")
   execute_process(COMMAND ${CMAKE_COMMAND} --workflow --preset release
                   WORKING_DIRECTORY "${SOURCE_DIR}" RESULT_VARIABLE failed)
@@ -44,7 +44,8 @@ execute_process(COMMAND ${NPM} install --offline --no-audit --no-fund
 if(failed)
   message(FATAL_ERROR "npm install of ${tarball} failed")
 endif()
-file(GLOB tests "${CMAKE_CURRENT_LIST_DIR}/test/*.js")
+file(GLOB tests "${CMAKE_CURRENT_LIST_DIR}/test/*.js"
+     "${CMAKE_CURRENT_LIST_DIR}/test/*.py")
 file(COPY ${tests} DESTINATION "${project}/test")
 file(GLOB test_files RELATIVE "${project}" "${project}/test/*.test.js")
 list(SORT test_files)
@@ -56,5 +57,14 @@ execute_process(
   WORKING_DIRECTORY "${project}" RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "the package's tests failed (in ${project})")
+endif()
+# The same package in headless Chromium, imported by a page served from
+# the project.
+execute_process(
+  COMMAND /usr/bin/python3 test/browser_test.py "${project}"
+          "${SOURCE_DIR}/README.md" "${NATIVE_BUILD}/namedice"
+  WORKING_DIRECTORY "${project}" RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "the browser check failed (in ${project})")
 endif()
 file(REMOVE_RECURSE "${project}")

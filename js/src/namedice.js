@@ -220,8 +220,9 @@ function optionsOf(call, options, allowed) {
       `${call}'s options must be an object, such as { seed: 7 }; not ${typeName(options)}`,
     );
   }
+  // An option set to undefined is an option not given.
   for (const key of Object.keys(options)) {
-    if (allowed.includes(key)) continue;
+    if (allowed.includes(key) || options[key] === undefined) continue;
     const near = allowed.find((word) => distance(word, key.toLowerCase()) <= 2);
     const hint = near ? `; did you mean '${near}'?` : "";
     throw new TypeError(
@@ -811,7 +812,7 @@ export function writeStream(count, options) {
 // --- Dice ----------------------------------------------------------------------
 
 function noSeed(call, options) {
-  if (options !== null && typeof options === "object" && "seed" in options) {
+  if (options !== null && typeof options === "object" && options.seed !== undefined) {
     throw new TypeError(`${call} takes no seed: the Dice has its own`);
   }
 }
