@@ -187,6 +187,35 @@ function seedOf(value) {
 }
 
 const entropy = globalThis.crypto ?? (await import("node:crypto")).webcrypto;
+
+// The bytes the JavaScript heap may still take, where the engine tells:
+// Node's v8 module, or Chromium's performance.memory; else Infinity.
+const heapStatistics = globalThis.process?.versions?.node
+  ? (await import("node:v8")).getHeapStatistics
+  : null;
+function heapRoom() {
+  if (heapStatistics) {
+    const heap = heapStatistics();
+    return heap.heap_size_limit - heap.used_heap_size;
+  }
+  const memory = globalThis.performance?.memory;
+  return memory ? memory.jsHeapSizeLimit - memory.usedJSHeapSize : Infinity;
+}
+
+// The fewest heap bytes a Name takes in an array: the object, its place
+// in the array and its share of the batch's places.
+const NAME_BYTES = 48;
+
+// Refuses, before anything is rolled, an array of `count` names that the
+// heap cannot hold, which would end the process rather than throw.
+function checkRoom(count) {
+  const bytes = count * NAME_BYTES;
+  if (bytes > 64 * 2 ** 20 && bytes > heapRoom()) {
+    throw new RangeError(
+      `count: not enough memory for ${count} names (about ${(bytes / 1e9).toFixed(1)} GB) in the JavaScript heap, which has room for about ${(heapRoom() / 1e9).toFixed(1)} GB; take fewer at a time, or write() them`,
+    );
+  }
+}
 function freshSeed() {
   return entropy.getRandomValues(new Uint32Array(1))[0];
 }
@@ -504,6 +533,7 @@ function makeNames(batch, form, into, at) {
 // state after them.
 function rollNames(state, count, s, unique, skip, words) {
   if (unique) checkUnique(s, skip, BigInt(count), words);
+  checkRoom(count);
   const roll = new Roll(state, s, 0, unique, skip, BigInt(count), words);
   const names = new Array(count);
   let at = 0;
@@ -582,6 +612,7 @@ function requiredSeed(call, opts) {
 }
 
 function rolledRecords(indices, seed, s, unique, words) {
+  checkRoom(indices.length);
   const found = new Array(indices.length);
   if (indices.length === 0) return found;
   if (!unique && wasm.nd_limit_free(s.gender, s.given, s.surnames) !== 0) {

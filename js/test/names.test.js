@@ -5,16 +5,25 @@ import assert from "node:assert/strict";
 import { inspect } from "node:util";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
+import { pathToFileURL } from "node:url";
 import * as namedice from "namedice";
 import { Name, distinctCount, fullNames, names, version } from "namedice";
 import { jsonNames, run } from "./support.js";
 
-test("version is the program's, and the package's", () => {
+test("the package: the program's version, its types, no scripts that run at install", () => {
   const program = new TextDecoder().decode(run(["--version"]));
   assert.equal(program.trim(), `namedice ${version}`);
   const require = createRequire(import.meta.url);
-  const manifest = JSON.parse(readFileSync(require.resolve("namedice/package.json"), "utf8"));
+  const manifestPath = require.resolve("namedice/package.json");
+  const manifest = JSON.parse(readFileSync(manifestPath, "utf8"));
   assert.equal(manifest.version, version);
+  assert.equal(manifest.type, "module");
+  assert.equal(manifest.scripts, undefined);
+  assert.equal(manifest.dependencies, undefined);
+  const types = readFileSync(new URL(manifest.exports["."].types, pathToFileURL(manifestPath)), "utf8");
+  for (const name of Object.keys(namedice)) {
+    assert.match(types, new RegExp(`export (const|function|class) ${name}\\b`), name);
+  }
 });
 
 test("a Name shows its parts and nothing else can make one", () => {
