@@ -6,10 +6,15 @@
 
 find_program(NODE node REQUIRED)
 
+# With WebAssembly's 128-bit SIMD, which the run loop's copies of entry
+# slots take: the loop is a fifth faster (bench/js). Node 16.4, Chrome and
+# Firefox 91 and 89, Safari 16.4 and later have it.
+target_compile_options(namedice_library PRIVATE -msimd128)
+
 add_executable(namedice_wasm ${CMAKE_CURRENT_LIST_DIR}/wasm/exports.cc)
 target_include_directories(namedice_wasm PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(namedice_wasm PRIVATE namedice_library namedice_warnings)
-target_compile_options(namedice_wasm PRIVATE -fno-exceptions)
+target_compile_options(namedice_wasm PRIVATE -fno-exceptions -msimd128)
 set_target_properties(namedice_wasm PROPERTIES SUFFIX .wasm)
 # The WebAssembly alone, with no JavaScript of Emscripten's: the package's
 # glue instantiates it and gives it the two calls it imports. Its memory
