@@ -529,16 +529,35 @@ function makeNames(batch, form, into, at) {
   return at;
 }
 
-// Rolls `count` names from the dice state `state`; returns them and the
-// state after them.
-function rollNames(state, count, s, unique, skip, words) {
+// Makes the strings of the names of a batch, as name.toString() gives
+// them, into `into`, from `at` on; returns the next free place.
+function makeStrings(batch, form, into, at) {
+  const places = batch.places;
+  const texts = TEXTS[form];
+  let offset = 0;
+  for (let i = 0; i < batch.count; i++) {
+    const end = offset + 2 + places[offset] + places[offset + 1];
+    let text = "";
+    for (let part = offset + 2; part < end; part++) {
+      text = part === offset + 2 ? texts[places[part]] : text + " " + texts[places[part]];
+    }
+    into[at++] = text;
+    offset = end;
+  }
+  return at;
+}
+
+// Rolls `count` names from the dice state `state` and has `make` turn each
+// batch into values (makeNames, makeStrings); returns them and the state
+// after them.
+function rollNames(state, count, s, unique, skip, words, make = makeNames) {
   if (unique) checkUnique(s, skip, BigInt(count), words);
   checkRoom(count);
   const roll = new Roll(state, s, 0, unique, skip, BigInt(count), words);
   const names = new Array(count);
   let at = 0;
   try {
-    while (roll.wanted) at = makeNames(roll.names(), s.form, names, at);
+    while (roll.wanted) at = make(roll.names(), s.form, names, at);
     roll.check();
     return { names, state: roll.state };
   } finally {
@@ -568,9 +587,14 @@ export function names(count, options) {
   return rollNames(seedOf(opts.seed), n, s, unique, skip, countWords).names;
 }
 
-/** The names of names() as strings, each as name.toString() gives it. */
+/**
+ * The names of names() as strings, each as name.toString() gives it, made
+ * without a Name between.
+ */
 export function fullNames(count, options) {
-  return names(count, options).map(String);
+  const { opts, s, unique, skip } = rollOptions("fullNames()", options, ["seed"]);
+  const n = small("count", count, NAMES_MAX);
+  return rollNames(seedOf(opts.seed), n, s, unique, skip, countWords, makeStrings).names;
 }
 
 /**
@@ -875,17 +899,21 @@ export class Dice {
 
   /** The stream's next names, as names() rolls them. */
   names(count, options) {
-    noSeed("Dice.names()", options);
-    const { s, unique, skip } = rollOptions("Dice.names()", options);
-    const n = small("count", count, NAMES_MAX);
-    const rolled = rollNames(this.#state, n, s, unique, skip, countWords);
-    this.#state = rolled.state;
-    return rolled.names;
+    return this.#roll("Dice.names()", count, options, makeNames);
   }
 
-  /** The names of .names() as strings. */
+  /** The names of .names() as strings, as fullNames() makes them. */
   fullNames(count, options) {
-    return this.names(count, options).map(String);
+    return this.#roll("Dice.fullNames()", count, options, makeStrings);
+  }
+
+  #roll(call, count, options, make) {
+    noSeed(call, options);
+    const { s, unique, skip } = rollOptions(call, options);
+    const n = small("count", count, NAMES_MAX);
+    const rolled = rollNames(this.#state, n, s, unique, skip, countWords, make);
+    this.#state = rolled.state;
+    return rolled.names;
   }
 
   /** The stream's next names written as write() writes them. */
