@@ -39,6 +39,8 @@ const { instance } = await WebAssembly.instantiate(decodeBase64(WASM_BASE64), {
 const wasm = instance.exports;
 wasm._initialize();
 const memory = wasm.memory;
+// Addresses come back from the WebAssembly as signed 32-bit numbers: each
+// is read as unsigned (>>> 0), as the memory may pass 2 GiB.
 
 let u8 = new Uint8Array(memory.buffer);
 let u16 = new Uint16Array(memory.buffer);
@@ -64,7 +66,7 @@ function cString(at) {
 
 // The entries' texts in each spelling, by place in the lists.
 const TEXTS = [0, 1, 2].map((form) => {
-  const at = wasm.nd_texts(form);
+  const at = wasm.nd_texts(form) >>> 0;
   fresh();
   let end = at;
   for (let n = 0; n < ENTRIES; end++) if (u8[end] === 0) n++;
@@ -75,12 +77,12 @@ const TEXTS = [0, 1, 2].map((form) => {
 const NAME_ROOM = 62; // u16 values: two counts and at most 60 places
 const BATCH = 16384; // names
 const SCRATCH_U16 = BATCH * NAME_ROOM;
-const scratch = wasm.nd_alloc(SCRATCH_U16 * 2 + 64);
+const scratch = wasm.nd_alloc(SCRATCH_U16 * 2 + 64) >>> 0;
 const numbers = scratch + SCRATCH_U16 * 2; // a few u32 values
 if (scratch === 0) throw new Error("namedice: no memory for the WebAssembly");
 
 /** The namedice version these names come from: "MAJOR.MINOR.PATCH". */
-export const version = cString(wasm.nd_version());
+export const version = cString(wasm.nd_version() >>> 0);
 
 // --- Settings ------------------------------------------------------------------
 
@@ -395,7 +397,7 @@ class Roll {
   // The next block of lines, a view of the WebAssembly's memory valid until
   // the next call into it.
   block() {
-    const at = wasm.nd_block(this.handle, numbers);
+    const at = wasm.nd_block(this.handle, numbers) >>> 0;
     fresh();
     return u8.subarray(at, at + u32[numbers >>> 2]);
   }
@@ -642,7 +644,7 @@ function rolledRecords(indices, seed, s, unique, words) {
   if (!unique && wasm.nd_limit_free(s.gender, s.given, s.surnames) !== 0) {
     // Each a jump from the seed, a batch at a time.
     const ROOM = Math.floor(SCRATCH_U16 / NAME_ROOM);
-    const ks = wasm.nd_alloc(ROOM * 8);
+    const ks = wasm.nd_alloc(ROOM * 8) >>> 0;
     if (ks === 0) throw new RangeError("namedice: not enough memory");
     try {
       for (let first = 0; first < indices.length; first += ROOM) {
