@@ -791,17 +791,23 @@ function gather(state, count, w) {
     const take = (block) => {
       if (used + block.length > WRITE_MAX) {
         throw new RangeError(
-          `count: these ${count} names take more than ${WRITE_MAX} bytes, more than write() gathers; take them a block at a time with writeStream() or writeBlocks()`,
+          `count: these ${count} names take more than the ${WRITE_MAX} bytes write() gathers; take them a block at a time with writeStream() or writeBlocks()`,
         );
       }
       if (used + block.length > bytes.length) {
-        let lines = 0;
-        for (const byte of block) if (byte === 0x0a) lines++;
-        const expected = Math.ceil((Number(count) * block.length * 1.01) / lines) + 65536;
-        const size = Math.min(
-          WRITE_MAX,
-          Math.max(used + block.length, bytes === header ? header.length + expected : Math.floor(bytes.length * 1.25)),
-        );
+        let size = Math.floor(bytes.length * 1.25);
+        if (bytes === header) {
+          let lines = 0;
+          for (const byte of block) if (byte === 0x0a) lines++;
+          const expected = (Number(count) * block.length) / lines;
+          if (expected > WRITE_MAX * 1.02) {
+            throw new RangeError(
+              `count: these ${count} names take about ${expected.toPrecision(3)} bytes, more than the ${WRITE_MAX} write() gathers; take them a block at a time with writeStream() or writeBlocks()`,
+            );
+          }
+          size = header.length + Math.ceil(expected * 1.01) + 65536;
+        }
+        size = Math.min(WRITE_MAX, Math.max(used + block.length, size));
         const grown = new Uint8Array(size);
         grown.set(bytes.subarray(0, used));
         bytes = grown;

@@ -17,6 +17,7 @@ const CASES = [
   [() => names(true), TypeError, "count must be a whole number"],
   [() => names(4_000_000_000), RangeError, "count: not enough memory for 4000000000 names (about 192.0 GB) in the JavaScript heap"],
   [() => fullNames(4_000_000_000, { unique: true, given: 20 }), RangeError, "unique: the names of every seed repeat after at most 2147483648 names"],
+  [() => write(2n ** 40n), RangeError, "write() gathers; take them a block at a time with writeStream() or writeBlocks()"],
   [() => write(-1n), RangeError, "count must be a whole number from 0 to 2^64 - 1, not -1n"],
   [() => write(2n ** 64n), RangeError, "count must be a whole number from 0 to 2^64 - 1"],
   [() => names(1, { seed: -1 }), RangeError, "seed must be a whole number from 0 to 4294967295, not -1"],
