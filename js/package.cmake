@@ -7,8 +7,8 @@
 find_program(NODE node REQUIRED)
 
 # With WebAssembly's 128-bit SIMD, which the run loop's copies of entry
-# slots take: the loop is a fifth faster (bench/js). Node 16.4, Chrome and
-# Firefox 91 and 89, Safari 16.4 and later have it.
+# slots take. Node 16.4, Chrome 91, Firefox 89, Safari 16.4 and later have
+# it.
 target_compile_options(namedice_library PRIVATE -msimd128)
 
 add_executable(namedice_wasm ${CMAKE_CURRENT_LIST_DIR}/wasm/exports.cc)
