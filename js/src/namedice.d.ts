@@ -71,6 +71,16 @@ export class Name {
 /** `count` names (0 to 2^32 - 1): those the program prints for -nCOUNT. */
 export function names(count: Whole, options?: RollOptions & SeedOption): Name[];
 
+/**
+ * The names of names() one at a time, rolled a batch at a time as they are
+ * taken; without a count, on and on (with unique, until the seed's distinct
+ * names end).
+ */
+export function iterNames(
+  count?: Whole,
+  options?: RollOptions & SeedOption,
+): Generator<Name, void, undefined>;
+
 /** The names of names() as strings. */
 export function fullNames(count: Whole, options?: RollOptions & SeedOption): string[];
 

@@ -600,6 +600,69 @@ export function fullNames(count, options) {
 }
 
 /**
+ * The names of names() one at a time, rolled a batch at a time as they are
+ * taken: a generator. Without a count it goes on (to 2^64 - 1 names); with
+ * unique it then ends where the seed's distinct names do. The options are
+ * checked, and a fresh seed drawn, at the call.
+ */
+export function iterNames(count, options) {
+  const { opts, s, unique, skip } = rollOptions("iterNames()", options, ["seed"]);
+  const n = count === undefined ? null : big("count", count);
+  const seed = seedOf(opts.seed);
+  if (n !== null && unique) checkUnique(s, skip, n, countWords);
+  if (n === null && unique) return distinctUntilRound(seed, s, skip);
+  return namesOf(seed, s, unique, skip, n ?? U64_MAX - skip);
+}
+
+function* namesOf(seed, s, unique, skip, count) {
+  const roll = new Roll(seed, s, 0, unique, skip, count, countWords);
+  const token = {};
+  closer.register(roll, roll.handle, token);
+  try {
+    const batch = [];
+    while (roll.wanted) {
+      batch.length = makeNames(roll.names(), s.form, batch, 0);
+      yield* batch;
+    }
+    roll.check();
+  } finally {
+    closer.unregister(token);
+    roll.close();
+  }
+}
+
+// The seed's distinct names from `skip` on until they come round: runs of
+// doubling size, each passing over the names taken before it, up to the
+// most the settings can give.
+function* distinctUntilRound(seed, s, skip) {
+  const distinct = distinctNames(s);
+  let capacity = BigInt(period(s) ?? ROUND);
+  if (distinct !== null && distinct < capacity) capacity = distinct;
+  let taken = skip;
+  for (let size = BigInt(BATCH); taken < capacity; size *= 2n) {
+    if (size > capacity - taken) size = capacity - taken;
+    const roll = new Roll(seed, s, 0, true, taken, size, countWords);
+    const token = {};
+    closer.register(roll, roll.handle, token);
+    let given = 0n;
+    try {
+      const batch = [];
+      while (roll.wanted) {
+        batch.length = makeNames(roll.names(), s.form, batch, 0);
+        given += BigInt(batch.length);
+        yield* batch;
+      }
+      if (wasm.nd_status(roll.handle) === 1) return; // came round
+      roll.check();
+    } finally {
+      closer.unregister(token);
+      roll.close();
+    }
+    taken += given;
+  }
+}
+
+/**
  * Name k (from 0) of the stream of `options.seed`: names(1, { skip: k })[0].
  * One jump where no name of the shape can reach the length limit.
  */

@@ -7,7 +7,7 @@ import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { pathToFileURL } from "node:url";
 import * as namedice from "namedice";
-import { Name, distinctCount, fullNames, names, version } from "namedice";
+import { Name, distinctCount, fullNames, iterNames, names, version } from "namedice";
 import { jsonNames, run } from "./support.js";
 
 test("the package: the program's version, its types, no scripts that run at install", () => {
@@ -37,7 +37,7 @@ test("a Name shows its parts and nothing else can make one", () => {
   assert.equal(inspect(name), `Name ${inspect({ ...expected, gender: "male" })}`);
   assert.throws(() => new Name(), TypeError);
   assert.deepEqual(Object.keys(namedice).sort(), [
-    "Dice", "Name", "distinctCount", "fullNames", "names", "record", "records",
+    "Dice", "Name", "distinctCount", "fullNames", "iterNames", "names", "record", "records",
     "version", "write", "writeBlocks", "writeStream",
   ]);
 });
@@ -81,4 +81,34 @@ test("distinctCount() is what unique can give", () => {
   const all = names(27100, { seed: 2, unique: true }).map(String);
   assert.equal(new Set(all).size, 27100);
   assert.throws(() => names(27101, { seed: 2, unique: true }), RangeError);
+});
+
+test("iterNames() gives names()'s names one at a time", () => {
+  const cases = [
+    [40_000, { seed: 3, gender: "mixed" }], // more than one batch
+    [1000, { seed: 4, unique: true, given: 2, skip: 5n }],
+    [0, { seed: 1 }],
+    [300, { seed: 8, given: 20, spelling: "plain" }], // names reach the limit
+  ];
+  for (const [count, options] of cases) {
+    assert.deepEqual([...iterNames(count, options)].map(String), fullNames(count, options), `${count} ${Object.entries(options).join(" ")}`);
+  }
+  // Without a count: on past any batch, or with unique to the last distinct name.
+  const taken = [];
+  for (const name of iterNames(undefined, { seed: 9 })) {
+    if (taken.push(`${name}`) === 20_000) break;
+  }
+  assert.deepEqual(taken, fullNames(20_000, { seed: 9 }));
+  for (const [shape, more] of [[{ gender: "none", plain: true }, { seed: 3 }], [{}, { seed: 5, skip: 100 }]]) {
+    const options = { ...shape, ...more, unique: true };
+    const all = [...iterNames(undefined, options)];
+    assert.equal(all.length, distinctCount(shape) - (options.skip ?? 0));
+    assert.deepEqual(all.map(String), fullNames(all.length, options));
+  }
+  // Refused at the call, before the first name is taken.
+  assert.throws(() => iterNames("5"), TypeError);
+  assert.throws(() => iterNames(5, { seeed: 1 }), /iterNames\(\) takes no option 'seeed'/);
+  assert.throws(() => iterNames(27101, { seed: 2, unique: true }), RangeError);
+  const fresh = iterNames(3);
+  assert.equal([...fresh].length, 3);
 });
