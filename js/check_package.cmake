@@ -45,7 +45,7 @@ if(failed)
   message(FATAL_ERROR "npm install of ${tarball} failed")
 endif()
 file(GLOB tests "${CMAKE_CURRENT_LIST_DIR}/test/*.js"
-     "${CMAKE_CURRENT_LIST_DIR}/test/*.py")
+     "${CMAKE_CURRENT_LIST_DIR}/test/*.py" "${CMAKE_CURRENT_LIST_DIR}/test/*.ts")
 file(COPY ${tests} DESTINATION "${project}/test")
 file(GLOB test_files RELATIVE "${project}" "${project}/test/*.test.js")
 list(SORT test_files)
@@ -57,6 +57,19 @@ execute_process(
   WORKING_DIRECTORY "${project}" RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "the package's tests failed (in ${project})")
+endif()
+# The types, by Debian's TypeScript (node-typescript) where it is there.
+find_program(TSC tsc)
+if(TSC)
+  execute_process(
+    COMMAND ${TSC} --noEmit --strict --target es2022 --lib es2022,dom
+            --module nodenext --moduleResolution nodenext test/types.ts
+    WORKING_DIRECTORY "${project}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "the types check failed (in ${project})")
+  endif()
+else()
+  message(WARNING "no tsc: the types are not checked")
 endif()
 # The same package in headless Chromium, imported by a page served from
 # the project.
