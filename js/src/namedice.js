@@ -531,6 +531,10 @@ function makeNames(batch, form, into, at) {
   return at;
 }
 
+// The strings of names of two parts, each made when first wanted and
+// shared by every name of those parts (one table per spelling).
+const PAIR_TEXTS = [null, null, null];
+
 // Makes the strings of the names of a batch, as name.toString() gives
 // them, into `into`, from `at` on; returns the next free place.
 function makeStrings(batch, form, into, at) {
@@ -538,10 +542,17 @@ function makeStrings(batch, form, into, at) {
   const texts = TEXTS[form];
   let offset = 0;
   for (let i = 0; i < batch.count; i++) {
-    const end = offset + 2 + places[offset] + places[offset + 1];
+    const first = offset + 2;
+    const end = first + places[offset] + places[offset + 1];
     let text = "";
-    for (let part = offset + 2; part < end; part++) {
-      text = part === offset + 2 ? texts[places[part]] : text + " " + texts[places[part]];
+    if (end - first === 2) {
+      const pairs = (PAIR_TEXTS[form] ??= new Array(ENTRIES * ENTRIES).fill(null));
+      const key = places[first] * ENTRIES + places[first + 1];
+      text = pairs[key] ??= `${texts[places[first]]} ${texts[places[first + 1]]}`;
+    } else {
+      for (let part = first; part < end; part++) {
+        text = part === first ? texts[places[part]] : text + " " + texts[places[part]];
+      }
     }
     into[at++] = text;
     offset = end;

@@ -8,7 +8,7 @@ import { createRequire } from "node:module";
 import { pathToFileURL } from "node:url";
 import * as namedice from "namedice";
 import { Name, distinctCount, fullNames, iterNames, names, version } from "namedice";
-import { jsonNames, run } from "./support.js";
+import { argsOf, jsonNames, run } from "./support.js";
 
 test("the package: the program's version, its types, no scripts that run at install", () => {
   const program = new TextDecoder().decode(run(["--version"]));
@@ -62,9 +62,23 @@ test("names are equal when they read the same, whatever their spelling", () => {
   assert.equal(twoGiven.equals(twoSurnames), false);
 });
 
-test("fullNames() are the names' strings", () => {
-  const options = { seed: 12, given: 2, gender: "mixed", spelling: "german" };
-  assert.deepEqual(fullNames(50, options), names(50, options).map(String));
+test("fullNames() are the names' strings, the program's lines without the trailing space", () => {
+  // Names of one, two (whose strings are shared), three and four parts.
+  const cases = [
+    { seed: 12, gender: "none" },
+    { seed: 12 },
+    { seed: 13, gender: "mixed", spelling: "german" },
+    { seed: 14, gender: "none", surnames: 2, spelling: "plain" },
+    { seed: 15, given: 2, gender: "mixed", spelling: "german" },
+    { seed: 16, given: 2, surnames: 2 },
+  ];
+  for (const options of cases) {
+    const strings = fullNames(3000, options);
+    const lines = new TextDecoder().decode(run(argsOf(3000, options))).split(" \n");
+    assert.deepEqual(strings, lines.slice(0, -1), JSON.stringify(options));
+    assert.deepEqual(strings, names(3000, options).map(String), JSON.stringify(options));
+    assert.deepEqual(fullNames(3000, options), strings, JSON.stringify(options));
+  }
 });
 
 test("distinctCount() is what unique can give", () => {
