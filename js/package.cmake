@@ -4,26 +4,8 @@
 # tarball. Included by the top-level CMakeLists.txt for an Emscripten build
 # with NAMEDICE_JS (the js preset).
 
-find_program(NODE node REQUIRED)
-
-# With WebAssembly's 128-bit SIMD, which the run loop's copies of entry
-# slots take. Node 16.4, Chrome 91, Firefox 89, Safari 16.4 and later have
-# it.
-target_compile_options(namedice_library PRIVATE -msimd128)
-
-add_executable(namedice_wasm ${CMAKE_CURRENT_LIST_DIR}/wasm/exports.cc)
-target_include_directories(namedice_wasm PRIVATE ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(namedice_wasm PRIVATE namedice_library namedice_warnings)
-target_compile_options(namedice_wasm PRIVATE -fno-exceptions -msimd128)
-set_target_properties(namedice_wasm PROPERTIES SUFFIX .wasm)
-# The WebAssembly alone, with no JavaScript of Emscripten's: the package's
-# glue instantiates it and gives it the two calls it imports. Its memory
-# grows as distinct runs need it, up to WebAssembly's 4 GiB.
-target_link_options(namedice_wasm PRIVATE
-  -sSTANDALONE_WASM=1 --no-entry -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB
-  -sFILESYSTEM=0)
-
 set(js_package ${CMAKE_BINARY_DIR}/package)
+include(${CMAKE_CURRENT_LIST_DIR}/module.cmake)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/package.json.in
                ${js_package}/package.json @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/src/namedice.d.ts
@@ -31,14 +13,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/src/namedice.d.ts
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${js_package}/LICENSE COPYONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/README.md ${js_package}/README.md
                COPYONLY)
-add_custom_command(
-  OUTPUT ${js_package}/namedice.js
-  COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/tools/assemble.mjs
-          ${CMAKE_CURRENT_LIST_DIR}/src/namedice.js
-          $<TARGET_FILE:namedice_wasm> ${js_package}/namedice.js
-  DEPENDS namedice_wasm ${CMAKE_CURRENT_LIST_DIR}/src/namedice.js
-          ${CMAKE_CURRENT_LIST_DIR}/tools/assemble.mjs)
-add_custom_target(namedice_js ALL DEPENDS ${js_package}/namedice.js)
+add_custom_target(namedice_js ALL DEPENDS ${namedice_module})
 
 # The tests: the tarball `npm pack` makes, installed into a fresh project in
 # a temporary folder, tested there with `node --test` against the namedice
