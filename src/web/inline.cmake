@@ -1,6 +1,7 @@
 # Writes OUT: TEMPLATE with each @NAMEDICE_<PART>@ replaced by its file:
 # STYLE (page.css), SETTINGS (settings.js), SCRIPT (page.js), WORKER
-# (worker.js) beside TEMPLATE, and MODULE, the Emscripten module's script.
+# (worker.js) beside TEMPLATE, and MODULE, the
+# package's module as a classic script.
 get_filename_component(here "${TEMPLATE}" DIRECTORY)
 file(READ "${TEMPLATE}" page)
 foreach(part STYLE:${here}/page.css:</style SETTINGS:${here}/settings.js:</script

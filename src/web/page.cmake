@@ -1,28 +1,22 @@
-# The page: the library compiled to WebAssembly with Emscripten, embedded
-# with the page's markup (index.html.in), style (page.css), scripts
-# (settings.js, page.js) and worker (worker.js) in one self-contained
-# index.html in the build folder, and its tests in headless Chromium. Included by the top-level
-# CMakeLists.txt for an Emscripten build (the wasm preset).
+# The page: the npm package's module (the library compiled to WebAssembly
+# with Emscripten) embedded with the page's markup (index.html.in), style
+# (page.css), scripts (settings.js, page.js) and worker (worker.js) in one
+# self-contained index.html in the build folder, and its tests in headless
+# Chromium. Included by the top-level CMakeLists.txt for an Emscripten build
+# (the wasm preset).
 
-add_executable(namedice_page ${CMAKE_CURRENT_LIST_DIR}/page.cc)
-target_link_libraries(namedice_page PRIVATE namedice_library
-                      namedice_warnings)
-# One JavaScript file with the WebAssembly inside (SINGLE_FILE), which
-# makes a module on demand (createNamedice()) and reaches nothing outside;
-# the page runs it in a Web Worker.
-target_link_options(namedice_page PRIVATE
-  -sMODULARIZE=1 -sEXPORT_NAME=createNamedice -sSINGLE_FILE=1
-  -sENVIRONMENT=web,worker -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB
-  -sFILESYSTEM=0
-  "-sEXPORTED_FUNCTIONS=[_namedice_write,_namedice_distinct,_namedice_bench]")
+# The worker runs the npm package's module (js/module.cmake), as a classic
+# script, with the WebAssembly inside; it reaches nothing outside.
+set(js_package ${CMAKE_BINARY_DIR}/module)
+include(${PROJECT_SOURCE_DIR}/js/module.cmake)
 
 set(page ${CMAKE_BINARY_DIR}/index.html)
 add_custom_command(
   OUTPUT ${page}
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/index.html.in
-          -DMODULE=$<TARGET_FILE:namedice_page> -DOUT=${page}
+          -DMODULE=${namedice_classic} -DOUT=${page}
           -P ${CMAKE_CURRENT_LIST_DIR}/inline.cmake
-  DEPENDS namedice_page ${CMAKE_CURRENT_LIST_DIR}/index.html.in
+  DEPENDS ${namedice_classic} ${CMAKE_CURRENT_LIST_DIR}/index.html.in
           ${CMAKE_CURRENT_LIST_DIR}/page.css ${CMAKE_CURRENT_LIST_DIR}/settings.js
           ${CMAKE_CURRENT_LIST_DIR}/page.js
           ${CMAKE_CURRENT_LIST_DIR}/worker.js ${CMAKE_CURRENT_LIST_DIR}/inline.cmake)

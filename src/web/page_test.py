@@ -1524,8 +1524,9 @@ class Speed(unittest.TestCase):
               f"clipboard API takes the first bytes of {ACTION_QUERIES[0]}: " + "; ".join(
                   f"{size:,} bytes: {browser:.0f} ms, {page:.0f} ms"
                   for size, (browser, page) in zip(CLIPBOARD_SIZES, clipboard)))
-        print(f"10000000 names, the run loop: WebAssembly {wasm:.0f} ms, native program "
-              f"to /dev/null {native:.0f} ms, ratio {wasm / native:.2f}")
+        print("10000000 names, the package's writeBlocks() in the worker, each block copied "
+              f"out and dropped: {wasm:.0f} ms, native program to /dev/null {native:.0f} ms, "
+              f"ratio {wasm / native:.2f}")
         print("(fastest of 5, or 3 for the million; the actions once each)")
         print(f"load average of the machine (2 cores) over the last minute: {load:.1f} at the "
               f"start, {os.getloadavg()[0]:.1f} at the end")
