@@ -10,6 +10,14 @@ export type Format = "text" | "tsv" | "csv" | "jsonl";
 /** A whole number: a Number (up to Number.MAX_SAFE_INTEGER) or a BigInt. */
 export type Whole = number | bigint;
 
+/**
+ * The code of a RangeError for a roll that stops short, which a bad value's
+ * error has not: "NAMEDICE_TOO_FEW_DISTINCT" where unique asks for more
+ * distinct names than the settings or the seed give, "NAMEDICE_OUT_OF_MEMORY"
+ * where the WebAssembly's memory or the JavaScript heap has no room.
+ */
+export type ShortCode = "NAMEDICE_TOO_FEW_DISTINCT" | "NAMEDICE_OUT_OF_MEMORY";
+
 /** What every name of a call is made of, and how it is spelt. */
 export interface NameOptions {
   /** Given names in each name, 0 to 2^31 - 1 (0: every name empty). Default 1. */

@@ -94,6 +94,15 @@ const SPELLINGS = { listed: 0, plain: 1, german: 2 };
 const FORMATS = { text: 0, tsv: 1, csv: 2, jsonl: 3 };
 const SPELLING_WORDS = ["listed", "plain", "german"];
 
+// A RangeError for a roll that stops short of what was asked, with a code
+// that tells it from a bad value: TOO_FEW_DISTINCT where the settings or
+// the seed give fewer distinct names, OUT_OF_MEMORY where memory ran out.
+const TOO_FEW_DISTINCT = "NAMEDICE_TOO_FEW_DISTINCT";
+const OUT_OF_MEMORY = "NAMEDICE_OUT_OF_MEMORY";
+function shortOf(code, message) {
+  return Object.assign(new RangeError(message), { code });
+}
+
 function typeName(value) {
   if (value === null) return "null";
   if (Array.isArray(value)) return "an array";
@@ -213,7 +222,8 @@ const NAME_BYTES = 48;
 function checkRoom(count) {
   const bytes = count * NAME_BYTES;
   if (bytes > 64 * 2 ** 20 && bytes > heapRoom()) {
-    throw new RangeError(
+    throw shortOf(
+      OUT_OF_MEMORY,
       `count: not enough memory for ${count} names (about ${(bytes / 1e9).toFixed(1)} GB) in the JavaScript heap, which has room for about ${(heapRoom() / 1e9).toFixed(1)} GB; take fewer at a time, or write() them`,
     );
   }
@@ -334,16 +344,19 @@ function checkUnique(s, skip, count, words) {
   if (asked <= capacity) return;
   const plural = capacity === 1n ? "" : "s";
   if (distinct !== null && distinct === capacity) {
-    throw new RangeError(
+    throw shortOf(
+      TOO_FEW_DISTINCT,
       `unique: these settings give only ${capacity} distinct name${plural}, fewer than ${words(skip, count)}`,
     );
   }
   if (every !== null) {
-    throw new RangeError(
+    throw shortOf(
+      TOO_FEW_DISTINCT,
       `unique: the names of every seed repeat after ${every} names, fewer than ${words(skip, count)}`,
     );
   }
-  throw new RangeError(
+  throw shortOf(
+    TOO_FEW_DISTINCT,
     `unique: the names of every seed repeat after at most ${capacity} names, fewer than ${words(skip, count)}`,
   );
 }
@@ -368,10 +381,11 @@ class Roll {
       state, s.gender, s.given, s.surnames, s.form, format, unique ? 1 : 0,
       low(skip), high(skip), low(count), high(count),
     );
-    if (this.handle === 0) throw new RangeError("namedice: not enough memory");
+    if (this.handle === 0) throw shortOf(OUT_OF_MEMORY, "namedice: not enough memory");
     if (unique && wasm.nd_status(this.handle) !== 0) {
       this.close();
-      throw new RangeError(
+      throw shortOf(
+        OUT_OF_MEMORY,
         `unique: not enough memory for ${skip + count} distinct names`,
       );
     }
@@ -411,12 +425,13 @@ class Roll {
     const status = wasm.nd_status(this.handle);
     if (status === 1) {
       const found = BigInt(wasm.nd_found(this.handle));
-      throw new RangeError(
+      throw shortOf(
+        TOO_FEW_DISTINCT,
         `unique: the names of seed ${this.seed} repeat after ${found} distinct name${found === 1n ? "" : "s"}, fewer than ${this.words(this.skip, this.count)}`,
       );
     }
     if (status === 2) {
-      throw new RangeError("unique: the table of distinct names could not grow");
+      throw shortOf(OUT_OF_MEMORY, "unique: the table of distinct names could not grow");
     }
   }
 
@@ -719,7 +734,7 @@ function rolledRecords(indices, seed, s, unique, words) {
     // Each a jump from the seed, a batch at a time.
     const ROOM = Math.floor(SCRATCH_U16 / NAME_ROOM);
     const ks = wasm.nd_alloc(ROOM * 8) >>> 0;
-    if (ks === 0) throw new RangeError("namedice: not enough memory");
+    if (ks === 0) throw shortOf(OUT_OF_MEMORY, "namedice: not enough memory");
     try {
       for (let first = 0; first < indices.length; first += ROOM) {
         const size = Math.min(ROOM, indices.length - first);

@@ -73,6 +73,14 @@ const CASES = [
   [() => new Dice(1).skip(1, { spelling: "plain" }), TypeError, "Dice.skip() takes no option 'spelling'"],
 ];
 
+// The code of a refusal for fewer distinct names than asked for, or for
+// memory; a bad value has none.
+function codeOf(message) {
+  if (/^unique: (these settings|the names)/.test(message)) return "NAMEDICE_TOO_FEW_DISTINCT";
+  if (message.includes("not enough memory")) return "NAMEDICE_OUT_OF_MEMORY";
+  return undefined;
+}
+
 test("bad values throw a RangeError or TypeError naming the option and what it takes", () => {
   for (const [call, error, message] of CASES) {
     if (message === null) {
@@ -82,6 +90,7 @@ test("bad values throw a RangeError or TypeError naming the option and what it t
     assert.throws(call, (thrown) => {
       assert.equal(thrown.constructor, error, `${call}: ${thrown}`);
       assert.ok(thrown.message.includes(message), `${call}: "${thrown.message}" lacks "${message}"`);
+      assert.equal(thrown.code, codeOf(thrown.message), `${call}: ${thrown.message}`);
       return true;
     });
   }

@@ -1,6 +1,6 @@
 // Compiled by tsc --noEmit --strict against the installed package: the
 // types let the README's uses through and refuse what the module refuses.
-import { Dice, Name, iterNames, names, record, write, writeBlocks } from "namedice";
+import { Dice, Name, type ShortCode, iterNames, names, record, write, writeBlocks } from "namedice";
 
 const cast: Name[] = names(12, { seed: 20261217, gender: "mixed", unique: true, spelling: "german" });
 const first: string[] = cast[0].given;
@@ -16,6 +16,7 @@ for (const name of iterNames(undefined, { unique: true })) {
 const dice = new Dice();
 const seed: number = dice.seed;
 const one: Name = record(5n, { seed: 1 });
+const short: ShortCode = "NAMEDICE_TOO_FEW_DISTINCT";
 
 // @ts-expect-error a record needs a seed
 record(5, {});
@@ -25,5 +26,7 @@ names(1, { gender: "x" });
 new Name();
 // @ts-expect-error a Name's fields are read-only
 cast[0].gender = "none";
+// @ts-expect-error no such code
+const unknown: ShortCode = "NAMEDICE_BAD";
 
-export { first, text, isName, bytes, seed, one };
+export { first, text, isName, bytes, seed, one, short, unknown };

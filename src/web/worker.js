@@ -22,10 +22,11 @@ function options_of(s, seed, skip) {
 }
 
 // The page's status for what a write threw: 1 where distinct names ran
-// out, 2 where memory did; anything else is thrown on.
+// out, 2 where memory did (the package's, or an array the browser would
+// not make); anything else is thrown on.
 function status_of(error) {
-  if (error instanceof RangeError && /memory|could not grow/.test(error.message)) return 2;
-  if (error instanceof RangeError && error.message.startsWith("unique:")) return 1;
+  if (error.code === "NAMEDICE_TOO_FEW_DISTINCT") return 1;
+  if (error.code === "NAMEDICE_OUT_OF_MEMORY" || error instanceof RangeError) return 2;
   throw error;
 }
 
