@@ -104,15 +104,17 @@ function shortOf(code, message) {
 }
 
 function typeName(value) {
-  if (value === null) return "null";
+  if (value === null || value === undefined) return String(value);
   if (Array.isArray(value)) return "an array";
   if (typeof value === "object") return `an object`;
   return `a ${typeof value}`;
 }
 
+// A value as a message quotes it; an object or array by its kind alone.
 function shown(value) {
   if (typeof value === "string") return `'${value}'`;
   if (typeof value === "bigint") return `${value}n`;
+  if (typeof value === "object" && value !== null) return typeName(value);
   return String(value);
 }
 
