@@ -57,7 +57,11 @@ export interface RecordOptions extends NameOptions {
   unique?: boolean;
 }
 
-/** One name: its given names and surnames in the spelling it was rolled in. */
+/**
+ * One name: its given names and surnames in the spelling it was rolled in.
+ * structuredClone() and postMessage() make it an empty object: send
+ * toJSON() or String(name).
+ */
 export class Name {
   private constructor();
   /** The given names, in order (none without given names). */
