@@ -120,7 +120,10 @@ export function writeStream(
   options?: WriteOptions & SeedOption,
 ): ReadableStream<Uint8Array>;
 
-/** A stream of names from one seed, which each call continues. */
+/**
+ * A stream of names from one seed, which each call continues. unique keeps
+ * the names of one call apart; a later call may repeat an earlier one's.
+ */
 export class Dice {
   /** Without a seed, a fresh one from crypto.getRandomValues(). */
   constructor(seed?: Whole);

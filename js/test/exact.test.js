@@ -162,6 +162,13 @@ test("a Dice continues one seed's stream, as the program's skip does", () => {
   let at = 0;
   while (seen.size < 100) seen.add(stream[at++]);
   assert.equal(`${next}`, stream[at]);
+  // Each unique call keeps its own names apart, from where the Dice stands.
+  const again = new Dice(5);
+  again.names(100, { unique: true, gender: "none" });
+  const state = again.state;
+  const later = again.names(100, { unique: true, gender: "none" }).map(String);
+  assert.deepEqual(later, names(100, { seed: state, unique: true, gender: "none" }).map(String));
+  assert.ok(later.some((name) => distinct.map(String).includes(name)), "a later call repeats an earlier one's names");
 });
 
 test("a Dice without a seed draws one, and its seed rolls the same names", () => {
