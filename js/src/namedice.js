@@ -189,9 +189,21 @@ function choice(name, value, choices) {
     );
   }
   if (!Object.hasOwn(choices, value)) {
-    throw new RangeError(`${name} must be one of ${allowed}; not ${shown(value)}`);
+    const near = meant(value, choices);
+    const hint = near === null ? "" : ` (did you mean '${near}'?)`;
+    throw new RangeError(`${name} must be one of ${allowed}; not ${shown(value)}${hint}`);
   }
   return choices[value];
+}
+
+// The choice a refused word most likely means: the word in another case,
+// or a letter the program's --gender takes.
+const GENDER_LETTERS = { m: "male", f: "female" };
+function meant(value, choices) {
+  const lower = value.toLowerCase();
+  if (Object.hasOwn(choices, lower)) return lower;
+  if (choices === GENDERS && Object.hasOwn(GENDER_LETTERS, lower)) return GENDER_LETTERS[lower];
+  return null;
 }
 
 function seedOf(value) {
@@ -844,6 +856,10 @@ function writeOptions(call, options, extra) {
   return { opts, s, unique, skip, format, headerLine };
 }
 
+// A size in bytes in words: "5.1 GB", "20.4 TB".
+const sizeText = (bytes) =>
+  bytes < 1e12 ? `${(bytes / 1e9).toFixed(1)} GB` : `${(bytes / 1e12).toFixed(1)} TB`;
+
 // The blocks of a write, each a new Uint8Array of whole lines; `done(state)`
 // is told the dice's state after the last name.
 function* blocksOf(state, count, w, done) {
@@ -893,7 +909,7 @@ function gather(state, count, w) {
           const expected = (Number(count) * block.length) / lines;
           if (expected > WRITE_MAX * 1.02) {
             throw new RangeError(
-              `count: these ${count} names take about ${expected.toPrecision(3)} bytes, more than the ${WRITE_MAX} write() gathers; take them a block at a time with writeStream() or writeBlocks()`,
+              `count: these ${count} names take about ${sizeText(expected)}, more than the ${WRITE_MAX} bytes write() gathers; take them a block at a time with writeStream() or writeBlocks()`,
             );
           }
           size = header.length + Math.ceil(expected * 1.01) + 65536;
