@@ -54,8 +54,8 @@ function fresh() {
 }
 
 const utf8 = new TextDecoder("utf-8");
-const ENTRIES = 472;
-const FIRST_FEMALE = 100;
+const ENTRIES = wasm.nd_entries();
+const FIRST_FEMALE = wasm.nd_first_female();
 
 function cString(at) {
   fresh();
@@ -779,16 +779,13 @@ function rolledRecords(indices, seed, s, unique, words) {
     try {
       let index = 0n;
       let next = 0;
-      const one = [];
       while (roll.wanted && next < order.length) {
         const batch = roll.names();
         const places = batch.places;
         let offset = 0;
         for (let i = 0; i < batch.count; i++, index++) {
           while (next < order.length && order[next][0] === index) {
-            one[0] = undefined;
-            makeNames({ places: places.subarray(offset), count: 1 }, s.form, one, 0);
-            found[order[next++][1]] = one[0];
+            found[order[next++][1]] = new Name(maker, places, offset, s.form);
           }
           offset += 2 + places[offset] + places[offset + 1];
         }
@@ -806,10 +803,7 @@ function rolledRecords(indices, seed, s, unique, words) {
     for (const [k, i] of order) {
       if (name === null || k !== at - 1n) {
         roll.advance(k - at, 1n);
-        const batch = roll.names(1);
-        name = [];
-        makeNames(batch, s.form, name, 0);
-        name = name[0];
+        name = new Name(maker, roll.names(1).places, 0, s.form);
         at = k + 1n;
       }
       found[i] = name;

@@ -103,8 +103,17 @@ EMSCRIPTEN_KEEPALIVE const char* nd_version() {
   return namedice::version().data();
 }
 
-// The texts of the 472 entries in `form`, one after another, each ended by
-// a NUL; the first byte of the texts is at the returned address.
+// How many entries the lists hold, male given names, female given names
+// and surnames one after another; and the place of the first female one.
+EMSCRIPTEN_KEEPALIVE std::uint32_t nd_entries() {
+  return static_cast<std::uint32_t>(namedice::name_table.size());
+}
+EMSCRIPTEN_KEEPALIVE std::uint32_t nd_first_female() {
+  return namedice::FEMALE_START;
+}
+
+// The texts of the nd_entries() entries in `form`, one after another, each
+// ended by a NUL; the first byte of the texts is at the returned address.
 EMSCRIPTEN_KEEPALIVE const char* nd_texts(int form) {
   static char* texts[3] = {};
   const int at = std::clamp(form, 0, 2);
@@ -113,7 +122,7 @@ EMSCRIPTEN_KEEPALIVE const char* nd_texts(int form) {
   }
   const std::string_view* entries = namedice::detail::entry_texts(form_of(at));
   std::size_t size = 0;
-  for (std::size_t i = 0; i < 472; ++i) {
+  for (std::size_t i = 0; i < namedice::name_table.size(); ++i) {
     size += entries[i].size() + 1;
   }
   char* joined = static_cast<char*>(std::malloc(size));
@@ -121,7 +130,7 @@ EMSCRIPTEN_KEEPALIVE const char* nd_texts(int form) {
     return nullptr;
   }
   char* out = joined;
-  for (std::size_t i = 0; i < 472; ++i) {
+  for (std::size_t i = 0; i < namedice::name_table.size(); ++i) {
     out = std::copy(entries[i].begin(), entries[i].end(), out);
     *out++ = '\0';
   }
